@@ -11,13 +11,15 @@
 
 namespace {
 
-class NullSink final : public strtab2c::OutputSink {
+class NullOutput final : public strtab2c::TextOutput {
  public:
+  std::size_t bytes = 0;
+
+ private:
   bool write(const char*, std::size_t size, std::string*) override {
     bytes += size;
     return true;
   }
-  std::size_t bytes = 0;
 };
 
 class QuietDiagnostics final : public strtab2c::Diagnostics {
@@ -41,13 +43,10 @@ void BM_WriteSource(benchmark::State& state) {
   const std::string file = make_table(count, length);
   std::size_t out_bytes = 0;
   for (auto _ : state) {
-    NullSink sink;
+    NullOutput sink;
     QuietDiagnostics diag;
-    strtab2c::BlockWriter blocks(sink);
-    strtab2c::SourceWriter writer(blocks, "BENCH");
     std::string err;
-    benchmark::DoNotOptimize(
-        strtab2c::write_source({file, static_cast<std::uint16_t>(count)}, writer, diag, &err));
+    benchmark::DoNotOptimize(strtab2c::convert(file, "BENCH", {}, sink, diag, &err));
     out_bytes = sink.bytes;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * count * length);

@@ -12,7 +12,11 @@ stored in order, the overhead per string, and strtab2c's peak memory beside the 
 
 One round more than counted runs first, unmeasured, to warm the file system's memory.
 
-Usage: bench/run.py [--dir DIR] [--rounds N] [BUILD_DIR]      (BUILD_DIR default: build)
+With --compare OTHER_BUILD, the strtab2c of another build (an earlier commit, say) runs in the
+same rounds on the same tables, and its median and ratio are printed beside.
+
+Usage: bench/run.py [--dir DIR] [--rounds N] [--compare OTHER_BUILD] [BUILD_DIR]
+       (BUILD_DIR default: build)
   --dir  where to work; default /dev/shm, where only CPU and memory count. On a disk the
          write-back of earlier runs lands in later ones, so disk figures swing from run to run.
 """
@@ -63,7 +67,7 @@ def fmt(values):
 class Table:
     """One layout of a scale: its file, the commands timed on it and their times."""
 
-    def __init__(self, layout, count, length, tool, maker, work, have_xxd):
+    def __init__(self, layout, count, length, tool, maker, work, have_xxd, other=None):
         self.layout = layout
         self.work = work
         self.name = f"{layout}_{count}_{length}.bin"
@@ -71,6 +75,7 @@ class Table:
         self.in_size = os.path.getsize(os.path.join(work, self.name))
         self.out_c = os.path.join(work, self.name.replace(".bin", "_bin.c"))
         self.tool_cmd = [tool, self.name, "inc.h"]
+        self.other_cmd = [other, self.name, "inc.h"] if other else None
         subprocess.run(self.tool_cmd, cwd=work, check=True, stdout=subprocess.DEVNULL)
         self.out_size = os.path.getsize(self.out_c)
         self.rss = peak_rss_kib(self.tool_cmd, work)
@@ -83,13 +88,17 @@ class Table:
                     open(os.path.join(work, "raw.bin"), "wb") as raw:
                 f.seek(16 * (count + 1))
                 shutil.copyfileobj(f, raw)
-        self.times = {"tool": [], "write": [], "xxd": []}
+        self.times = {"tool": [], "write": [], "xxd": [], "other": []}
 
     def run_round(self):
         # Each command's output goes before the next starts: each finds the same memory.
         self.times["tool"].append(timed(self.tool_cmd, self.work))
         os.remove(self.out_c)
         os.remove(os.path.join(self.work, "inc.h"))
+        if self.other_cmd:
+            self.times["other"].append(timed(self.other_cmd, self.work))
+            os.remove(self.out_c)
+            os.remove(os.path.join(self.work, "inc.h"))
         self.times["write"].append(timed(self.write_cmd, self.work))
         os.remove(os.path.join(self.work, "limit.out"))
         if self.xxd:
@@ -103,10 +112,11 @@ class Table:
                 os.remove(path)
 
 
-def run_scale(label, count, length, tool, maker, work, rounds, have_xxd):
+def run_scale(label, count, length, tool, maker, work, rounds, have_xxd, other):
     """Times the three layouts of one scale, all interleaved in each round, so that the layouts'
     ratios compare runs made side by side."""
-    tables = [Table(layout, count, length, tool, maker, work, have_xxd) for layout in LAYOUTS]
+    tables = [Table(layout, count, length, tool, maker, work, have_xxd, other)
+              for layout in LAYOUTS]
     # One round more than counted: the first one warms the file system's memory, which a fresh
     # tmpfs or a new file otherwise charges to whichever command comes first.
     for round_ in range(rounds + 1):
@@ -127,6 +137,9 @@ def run_scale(label, count, length, tool, maker, work, rounds, have_xxd):
         line = (f"{row:22} out {table.out_size / 1e6:7.1f} MB  strtab2c {fmt(t_tool)}  "
                 f"write {fmt(t_write)}  ratio {tool_med / write_med:4.2f}x  "
                 f"peak {table.rss / 1024:5.1f} MiB (input {table.in_size / 2**20:5.1f} MiB)")
+        if table.times["other"]:
+            other_med = stats(table.times["other"])[0]
+            line += f"  compared {other_med * 1000:.1f} ms ({tool_med / other_med:.2f}x of it)"
         if t_xxd:
             line += f"  xxd -i {stats(t_xxd)[0] * 1000:.0f} ms ({stats(t_xxd)[0] / tool_med:.0f}x)"
         print(line, flush=True)
@@ -139,7 +152,9 @@ def main():
     ap.add_argument("build", nargs="?", default=os.path.join(HERE, "..", "build"))
     ap.add_argument("--dir", default="/dev/shm" if os.path.isdir("/dev/shm") else None)
     ap.add_argument("--rounds", type=int, default=7)
+    ap.add_argument("--compare", help="another build whose strtab2c runs in the same rounds")
     args = ap.parse_args()
+    other = os.path.abspath(os.path.join(args.compare, "strtab2c")) if args.compare else None
     tool = os.path.abspath(os.path.join(args.build, "strtab2c"))
     maker = os.path.abspath(os.path.join(args.build, "bench", "strtab2c_bench_table"))
     for path in (tool, maker):
@@ -153,7 +168,7 @@ def main():
         results = {}
         for label, count, length in SCALES:
             results.update(run_scale(label, count, length, tool, maker, work, args.rounds,
-                                     have_xxd))
+                                     have_xxd, other))
         print()
         for _, count, length in SCALES:
             base = results[(count, length, "order")][0]

@@ -1,6 +1,30 @@
 #include "command_line.hpp"
 
+#include <utility>
+
 namespace strtab2c {
+
+namespace {
+
+// The option that sets a flag of the line, or null.
+bool* option_flag(const std::string& arg, CommandLine* line) {
+  SourceOptions& o = line->options;
+  const std::pair<const char*, bool*> flags[] = {
+      {"--portable-c", &o.portable_c},
+      {"--const-table", &o.const_table},
+      {"--lengths", &o.lengths},
+      {"--string-literals", &o.string_literals},
+      {"--attribute-macros", &o.attribute_macros},
+      {"--replace-include", &line->replace_include},
+      {"--strict", &line->strict},
+  };
+  for (const auto& [name, flag] : flags) {
+    if (arg == name) return flag;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& args, PathStyle style) {
   CommandLine line;
@@ -22,20 +46,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args, PathStyle s
     } else if (arg == "--version") {
       line.action = CommandLine::Action::kVersion;
       return line;
-    } else if (arg == "--portable-c") {
-      line.options.portable_c = true;
-    } else if (arg == "--const-table") {
-      line.options.const_table = true;
-    } else if (arg == "--lengths") {
-      line.options.lengths = true;
-    } else if (arg == "--string-literals") {
-      line.options.string_literals = true;
-    } else if (arg == "--attribute-macros") {
-      line.options.attribute_macros = true;
-    } else if (arg == "--replace-include") {
-      line.replace_include = true;
-    } else if (arg == "--strict") {
-      line.strict = true;
+    } else if (bool* flag = option_flag(arg, &line)) {
+      *flag = true;
     } else if (arg == "--log" && i + 1 < args.size()) {
       line.log_path = args[++i];
     } else if (arg.compare(0, 6, "--log=") == 0 && arg.size() > 6) {

@@ -4,11 +4,14 @@
 
 namespace strtab2c {
 
-bool write_source(const ResInput& input, SourceWriter& writer, Diagnostics& diag,
-                  std::string* err) {
-  ResReader reader(input.bytes, input.mapping);
+bool convert(std::string_view table, const std::string& upper_stem, const SourceOptions& options,
+             TextOutput& out, Diagnostics& diag, std::string* err) {
+  res_head head;
+  check_res_head(table, &head);
+  ResReader reader(table);
+  SourceWriter writer(out, upper_stem, options);
   writer.preamble();
-  for (unsigned n = 1; n <= input.count && writer.ok(); ++n) {
+  for (unsigned n = 1; n <= head.count() && out.ok(); ++n) {
     const StringRead s = reader.read(n);
     if (s.status == StringRead::Status::kMissingEntry) diag.missing_entry(n);
     if (s.status == StringRead::Status::kShortString) {
@@ -16,8 +19,8 @@ bool write_source(const ResInput& input, SourceWriter& writer, Diagnostics& diag
     }
     diag.text_len(writer.array(n, s.bytes));
   }
-  writer.tables(input.count);
-  return writer.finish(err);
+  writer.tables(head.count());
+  return out.flush(err);
 }
 
 }  // namespace strtab2c

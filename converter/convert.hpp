@@ -1,15 +1,14 @@
-// The conversion proper, shared by the tool, the tests, the fuzzer and the benchmark: strings
-// 1..N of a checked file, read and written as the generated source, with the reader's findings
-// reported.
+// The conversion of one table, the one entry that the tool, the tests, the fuzzer and the
+// benchmark share: strings 1..N of a checked file, read and rendered as the generated source, with
+// the reader's findings and each string's text length told as they come.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform.hpp"
 #include "source_writer.hpp"
+#include "text_output.hpp"
 
 namespace strtab2c {
 
@@ -22,15 +21,10 @@ class Diagnostics {
   virtual void text_len(std::size_t length) = 0;
 };
 
-// A string resource file whose header passed the check.
-struct ResInput {
-  std::string_view bytes;
-  std::uint16_t count = 0;              // from the header
-  const MappedFile* mapping = nullptr;  // where bytes are mapped from, if they are (ResReader)
-};
-
-// Writes the preamble, one array per string, the tables, and flushes. False at the first failed
-// write, with nothing more written and *err saying why.
-bool write_source(const ResInput& input, SourceWriter& writer, Diagnostics& diag, std::string* err);
+// table: the whole string resource file, its header already checked (check_res_head);
+// upper_stem: the stem already upper case. Writes the generated source to out, flushed; false at
+// the first failed write, which ends the conversion, with *err saying why.
+bool convert(std::string_view table, const std::string& upper_stem, const SourceOptions& options,
+             TextOutput& out, Diagnostics& diag, std::string* err);
 
 }  // namespace strtab2c

@@ -8,8 +8,7 @@
 namespace strtab2c {
 
 GeneratedFile::~GeneratedFile() {
-  std::string ignored;
-  close(&ignored);
+  file_.close();
   if (!temp_path_.empty() && !committed_) remove_file(temp_path_);
   forget_file(cleanup_slot_);
 }
@@ -21,6 +20,7 @@ bool GeneratedFile::write(const char* data, std::size_t size, std::string* err) 
 }
 
 bool GeneratedFile::close(std::string* err) {
+  if (!flush(err)) return false;
   if (!file_ || file_.close()) return true;
   *err = reason(path_);
   return false;
@@ -56,7 +56,7 @@ bool GeneratedFile::open(const std::string& path, std::string* err) {
     temp_path_.clear();
     return false;
   }
-  std::setvbuf(file_.get(), nullptr, _IONBF, 0);  // the writer hands over large blocks
+  std::setvbuf(file_.get(), nullptr, _IONBF, 0);  // the text comes in large pieces
   cleanup_slot_ = remove_if_interrupted(temp_path_);
   return true;
 }

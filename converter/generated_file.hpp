@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <string>
 
-#include "block_writer.hpp"
 #include "platform.hpp"
+#include "text_output.hpp"
 
 namespace strtab2c {
 
-class GeneratedFile final : public OutputSink {
+class GeneratedFile final : public TextOutput {
  public:
   GeneratedFile() = default;
   GeneratedFile(const GeneratedFile&) = delete;
@@ -25,15 +25,17 @@ class GeneratedFile final : public OutputSink {
   // directory standing there. *err names the path it is about (the final one or the temporary
   // one) and why.
   bool open(const std::string& path, std::string* err);
-  // Failures name the final path: the temporary one is the file's own business.
-  bool write(const char* data, std::size_t size, std::string* err) override;
-  // Closes the temporary file; false when not all of it reached the file.
+  // Writes out the text and closes the temporary file; false when not all of it reached the
+  // file.
   bool close(std::string* err);
   // Moves the closed temporary file over the final name (a link standing there is replaced, not
   // written through). The previous file stays intact until then.
   bool commit(std::string* err);
 
  private:
+  // Failures name the final path: the temporary one is the file's own business.
+  bool write(const char* data, std::size_t size, std::string* err) override;
+
   std::string path_;
   std::string temp_path_;
   File file_;

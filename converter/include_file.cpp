@@ -4,15 +4,11 @@
 
 namespace strtab2c {
 
-bool IncludeTarget::is(std::FILE* other) const {
-  FileId id;
-  return file_id(other, &id) && is(id);  // a pipe has no identity: it is no file of ours
-}
-
 bool IncludeFile::open(std::string* err) {
-  file_ = File::open(path(), "a+");
+  if (replace_) return replacement_.open(path_, err);
+  file_ = File::open(path_, "a+");
   if (!file_) {
-    *err = reason(path());
+    *err = reason(path_);
     return false;
   }
   // Unbuffered, so a failed write leaves nothing in a buffer for the close to write later.
@@ -20,15 +16,31 @@ bool IncludeFile::open(std::string* err) {
   return true;
 }
 
+bool IncludeFile::is(std::FILE* other) const {
+  FileId id;
+  return file_id(other, &id) && is(id);  // a pipe has no identity: it is no file of ours
+}
+
 bool IncludeFile::is(const FileId& other) const {
   FileId id;
-  return !file_id(file_.get(), &id) || id == other;
+  if (!replace_) return !file_id(file_.get(), &id) || id == other;
+  const PathState state = path_id(path_, &id);
+  return state == PathState::kUnknown || (state == PathState::kFound && id == other);
 }
 
 bool IncludeFile::add(const std::string& text, std::string* err) {
+  if (!replace_) return append(text, err);
+  for (char c : text) {
+    if (c == '\n' && kNativePaths == PathStyle::kWindows) replacement_.append("\r");  // text mode
+    replacement_.append(std::string_view(&c, 1));
+  }
+  return replacement_.close(err) && replacement_.commit(err);
+}
+
+bool IncludeFile::append(const std::string& text, std::string* err) {
   std::FILE* f = file_.get();
   if (!lock_file(f)) {
-    *err = reason(path());
+    *err = reason(path_);
     return false;
   }
   std::uint64_t length = 0;
@@ -37,13 +49,13 @@ bool IncludeFile::add(const std::string& text, std::string* err) {
     cut_back_if_interrupted(f, length);
     ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
     if (!ok) {
-      *err = reason(path());
+      *err = reason(path_);
       std::clearerr(f);
       truncate_file(f, length);
     }
     cut_back_if_interrupted(nullptr, 0);
   } else {
-    *err = reason(path());
+    *err = reason(path_);
   }
   unlock_file(f);
   return ok;
@@ -51,38 +63,11 @@ bool IncludeFile::add(const std::string& text, std::string* err) {
 
 bool IncludeFile::close(std::string* err) {
   if (file_.close()) return true;
-  *err = reason(path());
+  *err = reason(path_);
   return false;
 }
 
-bool ReplacedInclude::is(const FileId& other) const {
-  FileId id;
-  const PathState state = path_id(path(), &id);
-  return state == PathState::kUnknown || (state == PathState::kFound && id == other);
-}
-
-bool ReplacedInclude::add(const std::string& text, std::string* err) {
-  std::string bytes;
-  for (char c : text) {
-    if (c == '\n' && kNativePaths == PathStyle::kWindows) bytes += '\r';  // as text mode does
-    bytes += c;
-  }
-  return file_.write(bytes.data(), bytes.size(), err) && file_.close(err) && file_.commit(err);
-}
-
-std::unique_ptr<IncludeTarget> open_include(const std::string& path, bool replace,
-                                            std::string* err) {
-  if (replace) {
-    auto file = std::make_unique<ReplacedInclude>(path);
-    if (file->open(err)) return file;
-  } else {
-    auto file = std::make_unique<IncludeFile>(path);
-    if (file->open(err)) return file;
-  }
-  return nullptr;
-}
-
-const std::string* overwritten_input(const std::string& out_path, const IncludeTarget& include,
+const std::string* overwritten_input(const std::string& out_path, const IncludeFile& include,
                                      std::FILE* input, const std::string& input_path) {
   FileId out;
   const PathState state = path_id(out_path, &out);

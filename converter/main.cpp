@@ -49,9 +49,8 @@ int run(Reporter& report, int argc, char** argv) {
     return report.fail(format(msg::kControlCharacter, printable(input_path).c_str()));
   }
 
-  const std::unique_ptr<IncludeTarget> include =
-      open_include(include_path, line.replace_include, &err);
-  if (!include) return report.fail(format(msg::kOpenInclude, include_path.c_str()), err);
+  IncludeFile include(include_path, line.replace_include);
+  if (!include.open(&err)) return report.fail(format(msg::kOpenInclude, include_path.c_str()), err);
   report.print(msg::kTraceWithArg, __FILE__, __LINE__, input_path.c_str());
 
   File input = File::open(input_path, "rb");
@@ -60,7 +59,7 @@ int run(Reporter& report, int argc, char** argv) {
     return report.fail(format(msg::kOpenInput, input_path.c_str()), err);
   }
   report.print(msg::kTrace, __FILE__, __LINE__);
-  if (include->is(input.get())) {
+  if (include.is(input.get())) {
     return report.fail(format(msg::kIncludeIsInput, include_path.c_str(), input_path.c_str()));
   }
 
@@ -83,7 +82,7 @@ int run(Reporter& report, int argc, char** argv) {
   report.print(msg::kOutpath, names.out_path.c_str());
 
   if (const std::string* victim =
-          overwritten_input(names.out_path, *include, input.get(), input_path)) {
+          overwritten_input(names.out_path, include, input.get(), input_path)) {
     return report.fail(format(msg::kWouldOverwrite, names.out_path.c_str(), victim->c_str()));
   }
   GeneratedFile output;
@@ -93,11 +92,7 @@ int run(Reporter& report, int argc, char** argv) {
   report.print(msg::kTraceWithOutput, __FILE__, __LINE__, names.out_path.c_str());
 
   const std::string stem = upper_stem(names.vname);
-  BlockWriter blocks(output);
-  if (!blocks.ok()) return report.fail(msg::kOutOfMemory);
-  SourceWriter writer(blocks, stem, line.options);
-  if (!write_source({bytes.view(), head.count(), bytes.mapping()}, writer, report, &err) ||
-      !output.close(&err)) {
+  if (!convert(bytes.view(), stem, line.options, output, report, &err) || !output.close(&err)) {
     return report.fail(format(msg::kWriteFailed, names.out_path.c_str()), err);
   }
   if (!bytes.intact()) {
@@ -110,11 +105,11 @@ int run(Reporter& report, int argc, char** argv) {
   if (!output.commit(&err)) {
     return report.fail(format(msg::kReplaceFailed, names.out_path.c_str()), err);
   }
-  if (!include->add(declarations(stem, line.options), &err)) {
+  if (!include.add(declarations(stem, line.options), &err)) {
     return report.fail(format(msg::kWriteFailed, include_path.c_str()), err);
   }
   input.close();
-  if (!include->close(&err)) {
+  if (!include.close(&err)) {
     return report.fail(format(msg::kWriteFailed, include_path.c_str()), err);
   }
   return 0;
@@ -125,13 +120,13 @@ int run(Reporter& report, int argc, char** argv) {
 int main(int argc, char** argv) {
   prepare_process();
   Reporter report;
-  // Memory that a string or vector cannot have ends the run like any other failure: the files'
-  // owners clean up as the stack unwinds.
+  // Memory that cannot be had, wherever it is asked for, ends the run here like any other
+  // failure: the files' owners clean up as the stack unwinds.
   try {
     return run(report, argc, argv);
   } catch (const std::bad_alloc&) {
     return report.fail(msg::kOutOfMemory);
-  } catch (const std::length_error&) {
+  } catch (const std::length_error&) {  // a size past what memory can hold
     return report.fail(msg::kOutOfMemory);
   } catch (const std::exception& e) {
     return report.fail(format(msg::kSystemError, e.what()));

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace strtab2c {
@@ -67,30 +66,6 @@ bool tell_file(std::FILE* file, std::uint64_t* pos);
 // An exclusive lock on the whole file, waiting for other holders; released by unlock or close.
 bool lock_file(std::FILE* file);
 void unlock_file(std::FILE* file);
-
-// A regular file's bytes, mapped read-only: no copy, and no memory that grows with the file.
-// Should the file shrink while mapped, its lost bytes read as 0 and truncated() says so, where
-// the system would otherwise stop the process (SIGBUS).
-class MappedFile {
- public:
-  MappedFile() = default;
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-  ~MappedFile();
-  // False when the file cannot be mapped (a pipe, a device, an empty file): read it instead.
-  bool map(std::FILE* file);
-  std::string_view bytes() const { return std::string_view(data_, size_); }
-  bool truncated() const;
-  // Copies size bytes at offset into out by reading the file, not the mapping: for a large range
-  // that costs less than faulting in every page it spans. False when they are not all there any
-  // more (the file shrank): take them from bytes(), which tells.
-  bool copy(std::uint64_t offset, std::size_t size, char* out) const;
-
- private:
-  std::FILE* file_ = nullptr;
-  const char* data_ = nullptr;
-  std::size_t size_ = 0;
-};
 
 // The system's text for the last failed call of this thread (errno), or for an errno code.
 std::string last_error_text();

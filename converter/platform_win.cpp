@@ -252,12 +252,6 @@ void unlock_file(std::FILE* file) {
                &whole);
 }
 
-// A mapped file cannot shrink on Windows, but reading it whole serves as well there.
-bool MappedFile::map(std::FILE*) { return false; }
-bool MappedFile::truncated() const { return false; }
-bool MappedFile::copy(std::uint64_t, std::size_t, char*) const { return false; }
-MappedFile::~MappedFile() = default;
-
 std::string last_error_text() {
   // The C runtime reports a write into a pipe whose reader is gone as EINVAL; say what happened.
   const DWORD error = GetLastError();

@@ -1,7 +1,6 @@
 #include "reporter.hpp"
 
 #include <charconv>
-#include <cstring>
 
 #include "messages.hpp"
 #include "naming.hpp"
@@ -22,8 +21,7 @@ int text_size(std::string_view line) {
 }  // namespace
 
 Reporter::Reporter() : out_(output_stream()) {
-  // One "text len" line per string: block-buffered, whatever it is connected to.
-  std::setvbuf(out_, nullptr, _IOFBF, 1 << 16);
+  std::setvbuf(out_, nullptr, _IONBF, 0);  // text_ is the buffer
   text_.reserve(kFlushAt + 256);
 }
 
@@ -36,7 +34,8 @@ bool Reporter::log_to(const std::string& log_path, const std::string& input_path
     *err = format(msg::kOpenLogFailed, printable(log_path).c_str(), last_error_text().c_str());
     return false;
   }
-  std::setvbuf(log_.get(), nullptr, _IOFBF, 1 << 16);
+  std::setvbuf(log_.get(), nullptr, _IONBF, 0);
+  flush();  // what came before goes where it was meant to go
   out_ = log_.get();
   mirror_input_ = printable(input_path);
   mirror_log_ = printable(log_path);
@@ -47,7 +46,6 @@ int Reporter::fail(std::string_view line, std::string_view reason) {
   flush();
   if (!line.empty()) std::fwrite(line.data(), 1, line.size(), out_);
   if (!mirror_log_.empty() && !line.empty()) {
-    std::fflush(out_);
     std::fprintf(stderr, msg::kMirroredFailure, mirror_input_.c_str(), text_size(line), line.data(),
                  mirror_log_.c_str());
   }
@@ -73,35 +71,27 @@ bool Reporter::output_ok(std::string* err) {
 }
 
 void Reporter::missing_entry(unsigned n) {
-  char line[128];
-  const int size = std::snprintf(line, sizeof line, msg::kMissingEntry, static_cast<int>(n));
-  finding(line, static_cast<std::size_t>(size));
+  finding(format(msg::kMissingEntry, static_cast<int>(n)));
 }
 
 void Reporter::unfit_length(std::size_t got, unsigned length) {
-  char line[128];
-  const int size = std::snprintf(line, sizeof line, msg::kUnfitLength, static_cast<int>(got),
-                                 static_cast<int>(length));
-  finding(line, static_cast<std::size_t>(size));
+  finding(format(msg::kUnfitLength, static_cast<int>(got), static_cast<int>(length)));
 }
 
-void Reporter::finding(const char* line, std::size_t size) {
+void Reporter::finding(const std::string& line) {
   ++findings_;
-  text_.append(line, size);
+  text_ += line;
   if (!mirror_log_.empty()) {
-    std::fprintf(stderr, msg::kMirrored, mirror_input_.c_str(),
-                 text_size(std::string_view(line, size)), line);
+    std::fprintf(stderr, msg::kMirrored, mirror_input_.c_str(), text_size(line), line.c_str());
   }
 }
 
 void Reporter::text_len(std::size_t length) {
-  // The line made whole first, then appended at once.
-  constexpr std::size_t kPrefix = sizeof msg::kTextLenPrefix - 1;
-  char line[kPrefix + 24];
-  std::memcpy(line, msg::kTextLenPrefix, kPrefix);
-  char* end = std::to_chars(line + kPrefix, line + sizeof line - 1, length).ptr;
-  *end++ = '\n';
-  text_.append(line, static_cast<std::size_t>(end - line));
+  // Not printf: one call per string would cost more than rendering a short one.
+  char digits[24];
+  text_ += msg::kTextLenPrefix;
+  text_.append(digits, std::to_chars(digits, digits + sizeof digits, length).ptr);
+  text_ += '\n';
   if (text_.size() >= kFlushAt) flush();
 }
 

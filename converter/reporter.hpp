@@ -24,8 +24,8 @@ std::string format(const char* fmt, const Args&... args) {
   return text;
 }
 
-// The per-string lines are gathered into large writes: one stdio call per line would cost more
-// than rendering the string.
+// Every line of the run's output is gathered into one buffer and written in large pieces (the
+// stream itself unbuffered): one stdio call per string would cost more than rendering it.
 class Reporter final : public Diagnostics {
  public:
   Reporter();
@@ -40,7 +40,7 @@ class Reporter final : public Diagnostics {
   // A progress line, printf-style.
   template <typename... Args>
   void print(const char* fmt, const Args&... args) {
-    std::fprintf(out_, fmt, args...);
+    text_ += format(fmt, args...);
   }
 
   // The one way out of a failed run: line (a whole line, or none) on standard output, and a
@@ -61,13 +61,13 @@ class Reporter final : public Diagnostics {
   std::size_t findings() const { return findings_; }
 
  private:
-  void finding(const char* line, std::size_t size);
+  void finding(const std::string& line);
 
   std::FILE* out_;  // standard output, or the log
   File log_;
   std::string mirror_input_;  // set by log_to(): the input named on stderr ...
   std::string mirror_log_;    // ... and the log the full output is in
-  std::string text_;          // per-string lines not yet written
+  std::string text_;          // lines not yet written
   std::size_t findings_ = 0;
 };
 

@@ -13,8 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform.hpp"
-
 namespace strtab2c {
 
 inline constexpr std::size_t kRecordSize = 16;  // the header and each entry
@@ -33,30 +31,21 @@ struct res_head {
   std::uint8_t encoding() const { return bytes[kEncodingAt]; }
 };
 
-struct res_entry {
-  std::uint32_t offset = 0;  // unsigned: positions up to 4 GiB - 1
-  std::uint16_t length = 0;
-
-  static res_entry parse(const std::uint8_t* record);
-};
-
-// The input's bytes: a regular file mapped, anything else read whole.
+// The input read whole into memory, a pipe as well as a file.
 class InputBytes {
  public:
-  // False on a read error, with *err the system's text for it.
+  // False on a read error, with *err the system's text for it. Memory that cannot be had
+  // throws, as everywhere in the run.
   bool load(std::FILE* file, std::string* err);
-  std::string_view view() const { return data_.empty() ? map_.bytes() : std::string_view(data_); }
-  // The mapping the bytes are in, if they are mapped.
-  const MappedFile* mapping() const { return map_.bytes().empty() ? nullptr : &map_; }
-  // False when the file shrank while it was read (even within its last page, which reads as
-  // zeros where it was cut): what was read is not the file. Asked after the last read.
+  std::string_view view() const { return data_; }
+  // False when the file is shorter now than when it was read: what was read is not the file,
+  // and an output made from it must not look newer than the input. Asked before committing.
   bool intact() const;
 
  private:
   std::FILE* file_ = nullptr;
-  std::uint64_t size_ = 0;  // of the regular file when loaded
+  std::uint64_t size_ = 0;  // of the regular file when read
   bool sized_ = false;
-  MappedFile map_;
   std::string data_;
 };
 
@@ -78,22 +67,12 @@ struct StringRead {
 // Strings by number, from the file's bytes in memory: entries may point anywhere, in any order.
 class ResReader {
  public:
-  // From this length on, a string of a mapped file is read from the file: copying it out costs
-  // less than faulting in the pages of the mapping it spans, most of all on virtual machines.
-  static constexpr std::size_t kReadAlone = 4096;
-
-  // file: the input's bytes; mapping: where they are mapped from, if they are.
-  explicit ResReader(std::string_view file, const MappedFile* mapping = nullptr)
-      : file_(file), mapping_(mapping) {}
+  explicit ResReader(std::string_view file) : file_(file) {}
   StringRead read(unsigned n);
 
  private:
-  // Entry n, when all its bytes are in the file.
-  bool find_entry(unsigned n, res_entry* e) const;
-
   std::string_view file_;
-  const MappedFile* mapping_;
-  std::string copy_;  // a string read from the file, or a short one with its missing bytes as 0
+  std::string short_;  // a string cut short, its missing bytes as 0
 };
 
 }  // namespace strtab2c

@@ -25,8 +25,14 @@ void check(bool ok, const char* what) {
 }
 
 // Fails writes beyond a budget: keeps each run small and exercises the stop-on-failure path.
-class BudgetSink final : public OutputSink {
+class BudgetOutput final : public TextOutput {
  public:
+  BudgetOutput() : TextOutput(4096) {}
+  static constexpr std::size_t kBudget = 256 << 10;
+  std::string text;
+  bool failed = false;
+
+ private:
   bool write(const char* data, std::size_t size, std::string* err) override {
     check(!failed, "write after a failed write");
     if (text.size() + size > kBudget) {
@@ -37,9 +43,6 @@ class BudgetSink final : public OutputSink {
     text.append(data, size);
     return true;
   }
-  static constexpr std::size_t kBudget = 256 << 10;
-  std::string text;
-  bool failed = false;
 };
 
 class CountingDiagnostics final : public Diagnostics {
@@ -158,12 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Header bytes 0-3 are not interpreted: bit 0 picks the form of the arrays.
   SourceOptions options;
   options.string_literals = (data[0] & 1) != 0;
-  BudgetSink sink;
+  BudgetOutput sink;
   CountingDiagnostics diag;
-  BlockWriter blocks(sink, 4096);
-  SourceWriter writer(blocks, "FUZZ", options);
   std::string err;
-  const bool ok = write_source({file, head.count()}, writer, diag, &err);
+  const bool ok = convert(file, "FUZZ", options, sink, diag, &err);
   check(ok == !sink.failed, "result matches the sink");
   check(ok == err.empty(), "a failure tells its reason");
   if (!ok) return 0;

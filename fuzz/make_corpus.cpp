@@ -23,9 +23,19 @@ int main(int argc, char** argv) {
       {"offset_2g", header(2) + entry(0x80000000u, 4) + entry(0x7fffffffu, 1)},
       {"offset_4g", header(1) + entry(0xffffffffu, 8)},
       {"slot_in_strings", header(2) + entry(32, 16) + entry(4, 2)},
+      {"literal_escapes", table({"say \"hi\" \\ ?\?=",
+                                 std::string("\x01"
+                                             "7\x00"
+                                             "0\x7f\xff",
+                                             6),
+                                 std::string(65, '?'), std::string(4096, 'x')})},
   };
   for (const auto& [name, bytes] : seeds) {
     std::ofstream(std::string(argv[1]) + "/" + name, std::ios::binary) << bytes;
+    // The same bytes with header bit 0 set, which has the fuzz target take the literals.
+    std::string literal = bytes;
+    if (!literal.empty()) literal[0] = static_cast<char>(literal[0] | 1);
+    std::ofstream(std::string(argv[1]) + "/" + name + "_literal", std::ios::binary) << literal;
   }
   return 0;
 }

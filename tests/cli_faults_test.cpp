@@ -124,7 +124,7 @@ TEST_F(CliFaults, AnInterruptedRunRemovesItsTemporaryFile) {
 }
 
 // Under memory limits from too small to start to enough: the run succeeds whole, or fails with
-// its own line (the input that cannot be read, memory that cannot be had), never by a signal.
+// its own line, never by a signal.
 TEST_F(CliFaults, MemoryThatCannotBeHadFailsTheRunCleanly) {
 #ifdef STRTAB2C_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
@@ -147,10 +147,8 @@ TEST_F(CliFaults, MemoryThatCannotBeHadFailsTheRunCleanly) {
       continue;
     }
     ASSERT_EQ(r.status, kFailed) << limit << " " << r.err;  // not a signal
-    out_of_memory += last == "error: out of memory";
-    if (!last.empty() && last != "error: out of memory") {
-      EXPECT_EQ(last, "error: read m.bin failed: Cannot allocate memory") << limit;
-    }
+    EXPECT_EQ(last, "error: out of memory") << limit;
+    ++out_of_memory;
     EXPECT_EQ(s.read("inc.h"), "") << limit;
     EXPECT_EQ(s.list(), (std::vector<std::string>{"inc.h", "m.bin"})) << limit;
   }

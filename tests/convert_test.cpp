@@ -23,8 +23,14 @@ class RecordingDiagnostics final : public Diagnostics {
   std::vector<std::string> lines;
 };
 
+bool generate(const std::string& file, const std::string& upper_stem, TextOutput& out,
+              Diagnostics& diag, const SourceOptions& options = {}, std::string* err = nullptr) {
+  std::string ignored;
+  return convert(file, upper_stem, options, out, diag, err ? err : &ignored);
+}
+
 // The whole text for each mix of options, of two strings ("Hi" and an empty one) and of none.
-TEST(WriteSource, EachOptionAddsItsLinesAndChangesNoOther) {
+TEST(Convert, EachOptionAddsItsLinesAndChangesNoOther) {
   const struct {
     SourceOptions options;
     const char* two;
@@ -155,7 +161,7 @@ TEST(WriteSource, EachOptionAddsItsLinesAndChangesNoOther) {
     const SourceOptions& o = c.options;
     const std::string what = std::to_string(o.portable_c) + std::to_string(o.const_table) +
                              std::to_string(o.lengths) + std::to_string(o.attribute_macros);
-    StringSink two, none;
+    StringOutput two, none;
     RecordingDiagnostics diag;
     ASSERT_TRUE(generate(table({"Hi", ""}), "P", two, diag, o));
     ASSERT_TRUE(generate(header(0), "P", none, diag, o));
@@ -165,7 +171,7 @@ TEST(WriteSource, EachOptionAddsItsLinesAndChangesNoOther) {
     EXPECT_EQ(diag.lines, (std::vector<std::string>{"len 10", o.portable_c ? "len 3" : "len 0"}));
   }
   // Lengths count the bytes the entry gives, missing bytes included; a missing entry has none.
-  StringSink out;
+  StringOutput out;
   RecordingDiagnostics diag;
   ASSERT_TRUE(generate(header(4) + entry(64, 300) + entry(0, 0) + entry(0, 65535) + "xy", "L", out,
                        diag, SourceOptions{false, false, true}));
@@ -184,7 +190,7 @@ const std::string kLiteralGuards =
 // String literals: printable ASCII as itself, '"', '\\' and '?' escaped, every other byte in
 // three octal digits; long strings in pieces of 64 bytes on lines of their own; the empty string
 // and strings past 4095 bytes in the brace form.
-TEST(WriteSource, StringLiteralsHoldExactlyTheBytes) {
+TEST(Convert, StringLiteralsHoldExactlyTheBytes) {
   std::string seventy;
   for (int i = 0; i < 70; ++i) seventy.push_back(static_cast<char>('A' + i % 26));
   const std::vector<std::string> strings = {"Open file",
@@ -197,7 +203,7 @@ TEST(WriteSource, StringLiteralsHoldExactlyTheBytes) {
                                             seventy,
                                             std::string(4095, '?'),
                                             std::string(4096, 'x')};
-  StringSink out;
+  StringOutput out;
   RecordingDiagnostics diag;
   SourceOptions o;
   o.string_literals = true;
@@ -251,7 +257,7 @@ std::string without_short_strings(const std::string& text) {
 // Under every mix of the other options, the attribute macros add their guards and a macro before
 // each definition, and literals their guards and the arrays of the strings they hold: nothing
 // else changes, the declarations included.
-TEST(WriteSource, AnOptionChangesOnlyItsOwnLines) {
+TEST(Convert, AnOptionChangesOnlyItsOwnLines) {
   const std::regex guard("#ifndef (STRTAB2C_[A-Z]+_ATTRIBUTE)\n#define \\1\n#endif\n");
   const std::regex macro("STRTAB2C_(STRING|TABLE|COUNT|LENGTHS)_ATTRIBUTE ");
   const struct {
@@ -282,7 +288,7 @@ TEST(WriteSource, AnOptionChangesOnlyItsOwnLines) {
       without.*c.option = false;
       SourceOptions with = without;
       with.*c.option = true;
-      StringSink a, b;
+      StringOutput a, b;
       RecordingDiagnostics diag;
       ASSERT_TRUE(generate(file, "P", a, diag, without));
       ASSERT_TRUE(generate(file, "P", b, diag, with));
@@ -292,30 +298,34 @@ TEST(WriteSource, AnOptionChangesOnlyItsOwnLines) {
   }
 }
 
-// Output must not depend on where the buffer happens to be flushed.
-TEST(WriteSource, SameBytesForEveryBufferSize) {
+// Every byte value renders like printf's "0x%x", and the output does not depend on where the
+// buffer happens to be written out.
+TEST(Convert, SameBytesForEveryBufferSize) {
   std::vector<std::string> strings;
   for (int n = 0; n < 40; ++n)
     strings.push_back(std::string(n * 37 % 300, static_cast<char>(n * 11)));
   strings.push_back(std::string(65535, '\x01'));
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  strings.push_back(all);
   const std::string file = table(strings);
   const std::string expect = reference_source(std::string(300, 'S'), strings);
   SourceOptions literals;
   literals.string_literals = true;
-  StringSink whole;
+  StringOutput whole;
   RecordingDiagnostics diag;
   ASSERT_TRUE(generate(file, std::string(300, 'S'), whole, diag, literals));
   for (std::size_t size : {1, 64, 65, 71, 100, 1000, 4096, 1 << 20}) {
-    StringSink out, literal_out;
-    ASSERT_TRUE(generate(file, std::string(300, 'S'), out, diag, {}, size));
+    StringOutput out(size), literal_out(size);
+    ASSERT_TRUE(generate(file, std::string(300, 'S'), out, diag));
     ASSERT_EQ(out.text, expect) << "buffer " << size;
-    ASSERT_TRUE(generate(file, std::string(300, 'S'), literal_out, diag, literals, size));
+    ASSERT_TRUE(generate(file, std::string(300, 'S'), literal_out, diag, literals));
     ASSERT_TRUE(literal_out.text == whole.text) << "literals, buffer " << size;
   }
 }
 
-TEST(WriteSource, ReportsReaderFindingsInOrder) {
-  StringSink out;
+TEST(Convert, ReportsReaderFindingsInOrder) {
+  StringOutput out;
   RecordingDiagnostics diag;
   ASSERT_TRUE(generate(findings_table(), "T", out, diag));
   EXPECT_EQ(diag.lines, (std::vector<std::string>{"len 4", "unfit 2 5", "len 25", "missing 3",
@@ -323,14 +333,14 @@ TEST(WriteSource, ReportsReaderFindingsInOrder) {
   EXPECT_EQ(out.text, reference_source("T", findings_strings()));
 }
 
-TEST(WriteSource, StopsAtTheFirstFailedWrite) {
+TEST(Convert, StopsAtTheFirstFailedWrite) {
   // Claims 65535 strings of 65535 bytes, all pointing at the same few bytes.
   std::string file = header(65535);
   for (unsigned n = 1; n <= 65535; ++n) file += entry(0, 65535);
-  BudgetSink out(3 << 20);
+  BudgetOutput out(3 << 20);
   RecordingDiagnostics diag;
   std::string err;
-  EXPECT_FALSE(generate(file, "BIG", out, diag, {}, BlockWriter::kDefaultBuffer, &err));
+  EXPECT_FALSE(generate(file, "BIG", out, diag, {}, &err));
   EXPECT_EQ(err, "sink: No space left on device");
   EXPECT_GT(out.failed_at, 1);
   EXPECT_EQ(out.calls, out.failed_at);  // nothing written after the failed write

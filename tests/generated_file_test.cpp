@@ -30,7 +30,7 @@ TEST_F(GeneratedFileTest, ReplacesTheFinalNameOnlyOnCommit) {
   {
     GeneratedFile file;
     ASSERT_TRUE(file.open(out, &err));
-    ASSERT_TRUE(file.write("new text", 8, &err));
+    file.append("new text");
     ASSERT_TRUE(file.close(&err));
     EXPECT_EQ(read(out), "previous");
     EXPECT_EQ(entries(), 2u);  // the final name and the temporary file beside it
@@ -46,7 +46,9 @@ TEST_F(GeneratedFileTest, WithoutCommitLeavesOnlyThePreviousFile) {
   {
     GeneratedFile file;
     ASSERT_TRUE(file.open(out, &err));
-    ASSERT_TRUE(file.write("half", 4, &err));
+    file.append("half");
+    std::string ignored;
+    ASSERT_TRUE(file.flush(&ignored));
   }
   EXPECT_EQ(read(out), "previous");
   EXPECT_EQ(entries(), 1u);
@@ -77,7 +79,8 @@ TEST_F(GeneratedFileTest, StaleTemporaryNamesAreSteppedOver) {
   {
     GeneratedFile file;
     ASSERT_TRUE(file.open(out, &err));
-    ASSERT_TRUE(file.write("new", 3, &err) && file.close(&err) && file.commit(&err));
+    file.append("new");
+    ASSERT_TRUE(file.close(&err) && file.commit(&err));
   }
   EXPECT_EQ(read(out), "new");
   EXPECT_EQ(read(stale), "stale");

@@ -27,7 +27,7 @@ void open_then_another_run_appends(const Scratch& s, IncludeFile* include) {
 
 TEST(IncludeFile, AppendsAtTheEndWhateverWasWrittenMeanwhile) {
   Scratch s;
-  IncludeFile include(s.path("inc.h"));
+  IncludeFile include(s.path("inc.h"), false);
   open_then_another_run_appends(s, &include);
   std::string err;
   ASSERT_TRUE(include.add("\nextern int x;\n", &err)) << err;
@@ -40,7 +40,7 @@ TEST(IncludeFile, AppendsAtTheEndWhateverWasWrittenMeanwhile) {
 // run wrote after the open kept: a file-size limit lets only part of the text through.
 TEST(IncludeFile, AFailedAppendIsCutBackToItsOwnStart) {
   Scratch s;
-  IncludeFile include(s.path("inc.h"));
+  IncludeFile include(s.path("inc.h"), false);
   open_then_another_run_appends(s, &include);
   struct rlimit saved;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -59,14 +59,14 @@ TEST(IncludeFile, AFailedAppendIsCutBackToItsOwnStart) {
 #endif
 
 // Replaced, not appended to: only the declarations, and only once the append succeeds.
-TEST(ReplacedInclude, ReplacedWholeOnAdd) {
+TEST(IncludeFile, ReplacedWholeOnAdd) {
   Scratch s;
   s.write("frag.h", "// old\n");
   std::string err;
-  const auto include = open_include(s.path("frag.h"), true, &err);
-  ASSERT_TRUE(include) << err;
+  IncludeFile include(s.path("frag.h"), true);
+  ASSERT_TRUE(include.open(&err)) << err;
   EXPECT_EQ(s.read("frag.h"), "// old\n");
-  ASSERT_TRUE(include->add("\nextern int x;\n", &err)) << err;
+  ASSERT_TRUE(include.add("\nextern int x;\n", &err)) << err;
   EXPECT_EQ(s.read("frag.h"), eol + "extern int x;" + eol);
   EXPECT_EQ(s.list(), std::vector<std::string>{"frag.h"});
 }

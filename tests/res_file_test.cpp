@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <thread>
 #ifndef _WIN32
@@ -133,18 +131,8 @@ TEST(ResReader, MatchesTheEntriesOnScatteredLayouts) {
     if (round == 2) file.resize(16 * 200 + 5);  // index itself cut short
 
     ResReader reader(file);
-    // The same bytes as a mapped file, whose large strings the reader reads from the file.
-    Scratch scratch;
-    scratch.write("layout.bin", file);
-    const std::string name = scratch.path("layout.bin");
-    File in = File::open(name, "rb");
-    MappedFile map;
-    const bool mapped = map.map(in.get());  // not on Windows, where the tool reads inputs whole
-    ResReader from_file(mapped ? map.bytes() : std::string_view(file), mapped ? &map : nullptr);
     for (unsigned n = 1; n <= count; ++n) {
       const StringRead r = reader.read(n);
-      const StringRead f = from_file.read(n);
-      ASSERT_TRUE(f.status == r.status && f.got == r.got && f.bytes == r.bytes) << n;
       if (16 * n + 16 > file.size()) {
         EXPECT_EQ(r.status, Status::kMissingEntry) << n;
         continue;
@@ -158,7 +146,6 @@ TEST(ResReader, MatchesTheEntriesOnScatteredLayouts) {
       ASSERT_EQ(std::string(r.bytes), expect) << "round " << round << " n " << n;
       EXPECT_EQ(r.status, got == length ? Status::kOk : Status::kShortString);
     }
-    in.close();
   }
 }
 
@@ -175,7 +162,7 @@ TEST(ResReader, OffsetsFromTwoGiBUpAreUnsigned) {
 }
 
 #ifndef _WIN32
-// What cannot be mapped (a pipe) is read whole, however it arrives.
+// A pipe is read whole, however it arrives.
 TEST(InputBytes, APipeIsReadWhole) {
   Scratch scratch;
   std::string bytes(3 << 20, '\0');
@@ -189,32 +176,7 @@ TEST(InputBytes, APipeIsReadWhole) {
   const bool loaded = input.load(in.get(), &err);
   writer.join();
   ASSERT_TRUE(loaded) << err;
-  EXPECT_EQ(input.mapping(), nullptr);
   EXPECT_TRUE(input.view() == bytes);
-}
-#endif
-
-#ifndef _WIN32
-// A mapped input that shrinks under the run: its lost bytes read as 0 and the run can tell,
-// where the system would stop the process.
-TEST(InputBytes, AFileThatShrinksWhileMappedIsToldNotFatal) {
-  Scratch scratch;
-  const std::string name = scratch.path("shrink.bin");
-  const std::size_t size = 32 + (3 << 16);
-  scratch.write("shrink.bin", header(1) + entry(32, 60000) + std::string(3 << 16, 'x'));
-  File in = File::open(name, "rb");
-  InputBytes bytes;
-  std::string err;
-  ASSERT_TRUE(bytes.load(in.get(), &err)) << err;
-  std::filesystem::resize_file(name, 100);
-  // A large string, read from the file, comes up short there: taken from the mapping instead.
-  ResReader reader(bytes.view(), bytes.mapping());
-  EXPECT_EQ(reader.read(1).bytes, std::string(68, 'x') + std::string(60000 - 68, '\0'));
-  EXPECT_FALSE(bytes.intact());
-  const std::string_view view = bytes.view();
-  ASSERT_EQ(view.size(), size);
-  EXPECT_EQ(view[50], 'x');
-  EXPECT_EQ(view[view.size() - 1], '\0');
 }
 #endif
 
