@@ -105,11 +105,7 @@ int run(Reporter& report, int argc, char** argv) {
   if (!output.commit(&err)) {
     return report.fail(format(msg::kReplaceFailed, names.out_path.c_str()), err);
   }
-  if (!include.add(declarations(stem, line.options), &err)) {
-    return report.fail(format(msg::kWriteFailed, include_path.c_str()), err);
-  }
-  input.close();
-  if (!include.close(&err)) {
+  if (!include.add(declarations(stem, line.options), &err) || !include.close(&err)) {
     return report.fail(format(msg::kWriteFailed, include_path.c_str()), err);
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "reporter.hpp"
 
 #include <charconv>
+#include <cstring>
 
 #include "messages.hpp"
 #include "naming.hpp"
@@ -87,11 +88,14 @@ void Reporter::finding(const std::string& line) {
 }
 
 void Reporter::text_len(std::size_t length) {
-  // Not printf: one call per string would cost more than rendering a short one.
-  char digits[24];
-  text_ += msg::kTextLenPrefix;
-  text_.append(digits, std::to_chars(digits, digits + sizeof digits, length).ptr);
-  text_ += '\n';
+  // Not printf, and the line made whole before one append: per string, either would cost more
+  // than rendering a short one.
+  constexpr std::size_t kPrefix = sizeof msg::kTextLenPrefix - 1;
+  char line[kPrefix + 24];
+  std::memcpy(line, msg::kTextLenPrefix, kPrefix);
+  char* end = std::to_chars(line + kPrefix, line + sizeof line - 1, length).ptr;
+  *end++ = '\n';
+  text_.append(line, static_cast<std::size_t>(end - line));
   if (text_.size() >= kFlushAt) flush();
 }
 

@@ -23,26 +23,29 @@ std::uint32_t little_endian(const char* at, std::size_t bytes) {
 
 bool InputBytes::load(std::FILE* file, std::string* err) {
   file_ = file;
-  sized_ = regular_file_size(file, &size_);
-  // A regular file's size gives one allocation; a pipe grows the buffer as it goes.
-  // One byte more than the size lets the read that meets the end need no more room.
-  if (sized_) data_.reserve(static_cast<std::size_t>(size_) + 1);
-  for (;;) {
-    const std::size_t at = data_.size();
-    const std::size_t room = data_.capacity() - at;
-    data_.resize(at + (room > 0 ? room : kReadBlock));
-    const std::size_t got = std::fread(&data_[at], 1, data_.size() - at, file);
-    data_.resize(at + got);
-    if (got > 0) continue;
-    if (!std::ferror(file)) return true;
-    *err = last_error_text();
-    return false;
+  sized_ = regular_file_size(file, &file_size_);
+  // A regular file's size (and one byte more, for the read that meets the end) gives one
+  // allocation; a pipe doubles the buffer as it goes.
+  for (std::size_t want = sized_ ? static_cast<std::size_t>(file_size_) + 1 : kReadBlock;;) {
+    if (want > capacity_) {
+      std::unique_ptr<char[]> grown(new char[want]);
+      if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+      data_ = std::move(grown);
+      capacity_ = want;
+    }
+    const std::size_t got = std::fread(data_.get() + size_, 1, capacity_ - size_, file);
+    size_ += got;
+    if (got == 0) break;
+    if (size_ == capacity_) want = 2 * capacity_;
   }
+  if (!std::ferror(file)) return true;
+  *err = last_error_text();
+  return false;
 }
 
 bool InputBytes::intact() const {
   std::uint64_t now = 0;
-  return !sized_ || !regular_file_size(file_, &now) || now >= size_;
+  return !sized_ || !regular_file_size(file_, &now) || now >= file_size_;
 }
 
 bool check_res_head(std::string_view file, res_head* head) {

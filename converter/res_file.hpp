@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,16 +38,18 @@ class InputBytes {
   // False on a read error, with *err the system's text for it. Memory that cannot be had
   // throws, as everywhere in the run.
   bool load(std::FILE* file, std::string* err);
-  std::string_view view() const { return data_; }
+  std::string_view view() const { return std::string_view(data_.get(), size_); }
   // False when the file is shorter now than when it was read: what was read is not the file,
   // and an output made from it must not look newer than the input. Asked before committing.
   bool intact() const;
 
  private:
   std::FILE* file_ = nullptr;
-  std::uint64_t size_ = 0;  // of the regular file when read
+  std::uint64_t file_size_ = 0;  // of the regular file when read
   bool sized_ = false;
-  std::string data_;
+  std::unique_ptr<char[]> data_;  // not zero-filled first: the read fills what counts
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 // Copies the header into *head (zeroed first, so missing bytes read as 0). True only when all 16
