@@ -17,6 +17,8 @@ bool* option_flag(const std::string& arg, CommandLine* line) {
       {"--attribute-macros", &o.attribute_macros},
       {"--replace-include", &line->replace_include},
       {"--strict", &line->strict},
+      {"--table-header", &o.table_header},
+      {"--address-space", &o.address_space},
   };
   for (const auto& [name, flag] : flags) {
     if (arg == name) return flag;

@@ -5,11 +5,11 @@
 namespace strtab2c {
 
 bool convert(std::string_view table, const std::string& upper_stem, const SourceOptions& options,
-             TextOutput& out, Diagnostics& diag, std::string* err) {
+             TextOutput& out, Diagnostics& diag, std::string* err, const std::string& header_name) {
   res_head head;
   check_res_head(table, &head);
   ResReader reader(table);
-  SourceWriter writer(out, upper_stem, options);
+  SourceWriter writer(out, upper_stem, options, header_name);
   writer.preamble();
   for (unsigned n = 1; n <= head.count() && out.ok(); ++n) {
     const StringRead s = reader.read(n);
@@ -17,7 +17,7 @@ bool convert(std::string_view table, const std::string& upper_stem, const Source
     if (s.status == StringRead::Status::kShortString) {
       diag.unfit_length(s.got, static_cast<unsigned>(s.bytes.size()));
     }
-    diag.text_len(writer.array(n, s.bytes));
+    diag.text_len(writer.array(n, s.bytes, s.status == StringRead::Status::kOk));
   }
   writer.tables(head.count());
   return out.flush(err);

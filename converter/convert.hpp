@@ -22,9 +22,11 @@ class Diagnostics {
 };
 
 // table: the whole string resource file, its header already checked (check_res_head);
-// upper_stem: the stem already upper case. Writes the generated source to out, flushed; false at
-// the first failed write, which ends the conversion, with *err saying why.
+// upper_stem: the stem already upper case; header_name: the file name of the table's header,
+// with options.table_header. Writes the generated source to out, flushed; false at the first
+// failed write, which ends the conversion, with *err saying why.
 bool convert(std::string_view table, const std::string& upper_stem, const SourceOptions& options,
-             TextOutput& out, Diagnostics& diag, std::string* err);
+             TextOutput& out, Diagnostics& diag, std::string* err,
+             const std::string& header_name = {});
 
 }  // namespace strtab2c

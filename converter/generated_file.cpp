@@ -71,4 +71,12 @@ bool GeneratedFile::commit(std::string* err) {
   return true;
 }
 
+bool holds(const std::string& path, std::string_view text) {
+  File file = File::open(path, "rb");
+  if (!file) return false;
+  std::string bytes(text.size() + 1, '\0');  // one byte more: a longer file differs
+  return std::fread(&bytes[0], 1, bytes.size(), file.get()) == text.size() &&
+         bytes.compare(0, text.size(), text) == 0;
+}
+
 }  // namespace strtab2c

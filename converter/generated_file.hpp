@@ -43,4 +43,7 @@ class GeneratedFile final : public TextOutput {
   int cleanup_slot_ = -1;  // where an interruption finds the temporary file
 };
 
+// Whether the file at path holds exactly text (false too when it cannot be read).
+bool holds(const std::string& path, std::string_view text);
+
 }  // namespace strtab2c

@@ -91,9 +91,29 @@ int run(Reporter& report, int argc, char** argv) {
   }
   report.print(msg::kTraceWithOutput, __FILE__, __LINE__, names.out_path.c_str());
 
+  // The table's own header, left untouched (its time stamp too) when its text is the same, so
+  // that code including it recompiles only when the count or the options change.
   const std::string stem = upper_stem(names.vname);
-  if (!convert(bytes.view(), stem, line.options, output, report, &err) || !output.close(&err)) {
+  const std::string header_text =
+      line.options.table_header ? table_header(stem, head.count(), line.options) : "";
+  const bool new_header = line.options.table_header && !holds(names.header_path, header_text);
+  GeneratedFile header;
+  if (const std::string* victim =
+          new_header ? overwritten_input(names.header_path, include, input.get(), input_path)
+                     : nullptr) {
+    return report.fail(format(msg::kWouldOverwrite, names.header_path.c_str(), victim->c_str()));
+  }
+  if (new_header && !header.open(names.header_path, &err)) {
+    return report.fail(format(msg::kOpenOutput, names.header_path.c_str()), err);
+  }
+
+  if (!convert(bytes.view(), stem, line.options, output, report, &err, names.header_name) ||
+      !output.close(&err)) {
     return report.fail(format(msg::kWriteFailed, names.out_path.c_str()), err);
+  }
+  if (new_header) header.append(header_text);
+  if (new_header && !header.close(&err)) {
+    return report.fail(format(msg::kWriteFailed, names.header_path.c_str()), err);
   }
   if (!bytes.intact()) {
     return report.fail(format(msg::kReadFailed, input_path.c_str(), msg::kInputShrank));
@@ -104,6 +124,9 @@ int run(Reporter& report, int argc, char** argv) {
   if (!report.output_ok(&err)) return report.fail({}, err);
   if (!output.commit(&err)) {
     return report.fail(format(msg::kReplaceFailed, names.out_path.c_str()), err);
+  }
+  if (new_header && !header.commit(&err)) {
+    return report.fail(format(msg::kReplaceFailed, names.header_path.c_str()), err);
   }
   if (!include.add(declarations(stem, line.options), &err) || !include.close(&err)) {
     return report.fail(format(msg::kWriteFailed, include_path.c_str()), err);

@@ -55,6 +55,8 @@ OutputNames derive_output_names(const std::string& input_path, const std::string
     const bool verbatim = style == PathStyle::kWindows && include_path.rfind("\\\\?\\", 0) == 0;
     if (!drive_only) names.out_path.back() = verbatim ? '\\' : '/';
   }
+  names.header_name = names.vname + ".h";
+  names.header_path = names.out_path + names.header_name;
   names.out_path += names.vname + ".c";
   return names;
 }
@@ -89,6 +91,7 @@ Identifiers identifiers(const std::string& upper_stem) {
   ids.table = "RES_STRING_" + upper_stem;
   ids.count = ids.table + "_CNT";
   ids.lengths = ids.table + "_LEN";
+  ids.count_macro = ids.table + "_COUNT";
   return ids;
 }
 

@@ -12,6 +12,8 @@ struct OutputNames {
   std::size_t name_separator = kNoSeparator;  // last '\' or '/' in the input path
   std::string vname;                          // file name with its last '.' turned into '_'
   std::string out_path;                       // include directory + "/" + vname + ".c"
+  std::string header_name;                    // vname + ".h": the table's own header ...
+  std::string header_path;                    // ... beside out_path
 };
 
 // How paths are read. Both styles take '\\' and '/' as separators. Windows style also takes a
@@ -40,9 +42,10 @@ std::string upper_stem(std::string stem);
 
 // The identifiers a table's generated file defines and its declarations name.
 struct Identifiers {
-  std::string table;    // RES_STRING_<STEM>
-  std::string count;    // RES_STRING_<STEM>_CNT
-  std::string lengths;  // RES_STRING_<STEM>_LEN
+  std::string table;        // RES_STRING_<STEM>
+  std::string count;        // RES_STRING_<STEM>_CNT
+  std::string lengths;      // RES_STRING_<STEM>_LEN
+  std::string count_macro;  // RES_STRING_<STEM>_COUNT, in the table's header
 };
 Identifiers identifiers(const std::string& upper_stem);
 

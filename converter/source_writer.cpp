@@ -36,29 +36,51 @@ constexpr char kLiteralGuards[] =
 constexpr char kLiteralMiddle[] = "] STRTAB2C_NONSTRING =";
 constexpr char kLiteralClose[] = "; \n\n";
 constexpr std::size_t kPieceBytes = 64;  // string bytes per piece of a long literal
-constexpr char kArrayOpen[] = "static const uint8_t STR_";  // n, then kArrayMiddle
 constexpr char kArrayMiddle[] = "[] = {";
 constexpr char kArrayClose[] = "}; \n\n";
-constexpr char kTablePointer[] = "const uint8_t* ";  // [const] table [N] = {names};
-constexpr char kConstPointer[] = "const ";
-constexpr char kCountType[] = "const uint32_t ";    // count = N; \n
-constexpr char kLengthsType[] = "const uint16_t ";  // lengths [N] = {lengths}; \n
 constexpr char kExtern[] = "extern ";
+constexpr char kAddressSpace[] = "STRTAB2C_ADDRESS_SPACE";
 // C linkage for C++, around declarations and definitions alike.
 constexpr char kLinkageOpen[] = "#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
 constexpr char kLinkageClose[] = "#ifdef __cplusplus\n}\n#endif\n";
 
-// The declarations, without the line feed that comes before them in the include file.
-std::string declaration_lines(const Identifiers& ids, const SourceOptions& options) {
+// A macro the project may define first, defined empty otherwise.
+std::string empty_unless_defined(const char* macro) {
+  return std::string("#ifndef ") + macro + "\n#define " + macro + "\n#endif\n";
+}
+
+// The types of the table's data, each followed by a blank: "const uint8_t" for the strings'
+// bytes, "const uint8_t* " [const] for the table, "const uint32_t " and "const uint16_t " for
+// the count and the lengths; with address_space each qualified where a named address space
+// goes.
+struct Types {
+  std::string bytes, table, count, lengths;
+};
+Types types(const SourceOptions& options) {
+  const std::string space = options.address_space ? std::string(kAddressSpace) + " " : "";
+  Types t;
+  t.bytes = "const " + space + "uint8_t";
+  t.table = t.bytes + "* ";
+  if (options.const_table || options.address_space) t.table += "const " + space;
+  t.count = "const " + space + "uint32_t ";
+  t.lengths = "const " + space + "uint16_t ";
+  return t;
+}
+
+// The declarations, without the line feed that comes before them in the include file; the
+// arrays sized with size, or unsized when it is empty.
+std::string declaration_lines(const Identifiers& ids, const SourceOptions& options, bool linkage,
+                              const std::string& size = {}) {
+  const Types t = types(options);
   std::string text;
-  if (options.portable_c) text += kLinkageOpen;
-  text.append(kExtern).append(kTablePointer);
-  if (options.const_table) text += kConstPointer;
-  text.append(ids.table).append("[];\n");
-  text.append(kExtern).append(kCountType).append(ids.count).append(";\n");
-  if (options.lengths)
-    text.append(kExtern).append(kLengthsType).append(ids.lengths).append("[];\n");
-  if (options.portable_c) text += kLinkageClose;
+  if (options.address_space) text += empty_unless_defined(kAddressSpace);
+  if (linkage) text += kLinkageOpen;
+  text.append(kExtern).append(t.table).append(ids.table).append("[" + size + "];\n");
+  text.append(kExtern).append(t.count).append(ids.count).append(";\n");
+  if (options.lengths) {
+    text.append(kExtern).append(t.lengths).append(ids.lengths).append("[" + size + "];\n");
+  }
+  if (linkage) text += kLinkageClose;
   return text;
 }
 
@@ -113,12 +135,28 @@ char* render(const ByteTexts& texts, std::string_view bytes, char* out) {
 }  // namespace
 
 std::string declarations(const std::string& upper_stem, const SourceOptions& options) {
-  return "\n" + declaration_lines(identifiers(upper_stem), options);
+  return "\n" + declaration_lines(identifiers(upper_stem), options, options.portable_c);
+}
+
+std::string table_header(const std::string& upper_stem, unsigned count,
+                         const SourceOptions& options) {
+  const Identifiers ids = identifiers(upper_stem);
+  const std::string guard = "STRTAB2C_" + upper_stem + "_H";
+  std::string text = "/* Made by strtab2c; do not edit. */\n";
+  text += "#ifndef " + guard + "\n#define " + guard + "\n";
+  text += "#include <res_manager_api.h>\n";
+  text += "#define " + ids.count_macro + " " + std::to_string(count) + "u\n";
+  text += declaration_lines(ids, options, true, count > 0 ? ids.count_macro : "");
+  return text + "#endif\n";
 }
 
 SourceWriter::SourceWriter(TextOutput& out, const std::string& upper_stem,
-                           const SourceOptions& options)
-    : out_(out), options_(options), ids_(identifiers(upper_stem)) {}
+                           const SourceOptions& options, const std::string& header_name)
+    : out_(out),
+      options_(options),
+      ids_(identifiers(upper_stem)),
+      header_name_(header_name),
+      array_open_("static " + types(options).bytes + " STR_") {}
 
 void SourceWriter::number(unsigned value) {
   constexpr std::size_t kDigitsMax = 10;  // 4294967295
@@ -128,16 +166,13 @@ void SourceWriter::number(unsigned value) {
 
 void SourceWriter::preamble() {
   out_.append(kInclude);
+  if (options_.table_header) out_.append("#include \"" + header_name_ + "\"\n");
+  if (options_.address_space) out_.append(empty_unless_defined(kAddressSpace));
   if (options_.attribute_macros) {
     // Defined empty unless the project defined them (in res_manager_api.h or with -D).
     for (const char* macro : {kStringAttribute, kTableAttribute, kCountAttribute,
                               options_.lengths ? kLengthsAttribute : nullptr}) {
-      if (!macro) continue;
-      out_.append("#ifndef ");
-      out_.append(macro);
-      out_.append("\n#define ");
-      out_.append(macro);
-      out_.append("\n#endif\n");
+      if (macro) out_.append(empty_unless_defined(macro));
     }
   }
   if (options_.string_literals) out_.append(kLiteralGuards);
@@ -150,19 +185,36 @@ void SourceWriter::attribute(std::string_view macro) {
   out_.append(" ");
 }
 
-std::size_t SourceWriter::array(unsigned n, std::string_view bytes) {
+std::size_t SourceWriter::array(unsigned n, std::string_view bytes, bool shared) {
   if (options_.lengths) lengths_.push_back(static_cast<std::uint16_t>(bytes.size()));
+  // Identical strings once where the table is const: gcc's merging of identical constants takes
+  // time quadratic in their number there.
+  Array* same = nullptr;
+  if (options_.const_table || options_.address_space) {
+    if (shared) {
+      const auto found = first_.try_emplace(bytes, Array{n, 0});
+      if (!found.second) {
+        arrays_.push_back(found.first->second.n);
+        return found.first->second.text;
+      }
+      same = &found.first->second;
+    }
+    arrays_.push_back(n);
+  }
   attribute(kStringAttribute);
-  out_.append(kArrayOpen);
+  out_.append(array_open_);
   number(n);
+  std::size_t text = 0;
   // The empty string keeps its form (with portable_c one zero byte), as do the longest.
   if (options_.string_literals && !bytes.empty() && bytes.size() <= kLiteralMax) {
-    return literal(bytes);
+    text = literal(bytes);
+  } else {
+    if (options_.portable_c && bytes.empty()) bytes = std::string_view("", 1);
+    out_.append(kArrayMiddle);
+    text = items(bytes);
+    out_.append(kArrayClose);
   }
-  if (options_.portable_c && bytes.empty()) bytes = std::string_view("", 1);
-  out_.append(kArrayMiddle);
-  const std::size_t text = items(bytes);
-  out_.append(kArrayClose);
+  if (same) same->text = text;
   return text;
 }
 
@@ -215,28 +267,29 @@ void SourceWriter::array_size(unsigned count, bool one_null) {
 void SourceWriter::tables(unsigned count) {
   // Declared before defined: silent under -Wmissing-variable-declarations (MISRA C rule 8.4),
   // and in C++ the definitions take the declarations' external C linkage.
-  if (options_.portable_c) out_.append(declaration_lines(ids_, options_));
+  if (options_.portable_c && !options_.table_header) {
+    out_.append(declaration_lines(ids_, options_, true));
+  }
   // An empty table as one null pointer (or length): a zero-size array is no ISO C or C++.
   const bool one_null = options_.portable_c && count == 0;
   attribute(kTableAttribute);
-  out_.append(kTablePointer);
-  if (options_.const_table) out_.append(kConstPointer);
+  out_.append(types(options_).table);
   out_.append(ids_.table);
   array_size(count, one_null);
   for (unsigned n = 1; n <= count; ++n) {
     out_.append(n > 1 ? ", STR_" : "STR_");
-    number(n);
+    number(arrays_.empty() ? n : arrays_[n - 1]);
   }
   out_.append("}; \n");
   attribute(kCountAttribute);
-  out_.append(kCountType);
+  out_.append(types(options_).count);
   out_.append(ids_.count);
   out_.append(" = ");
   number(count);
   out_.append("; \n");
   if (options_.lengths) {
     attribute(kLengthsAttribute);
-    out_.append(kLengthsType);
+    out_.append(types(options_).lengths);
     out_.append(ids_.lengths);
     array_size(count, one_null);
     for (std::size_t i = 0; i < lengths_.size(); ++i) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "naming.hpp"
@@ -40,6 +41,13 @@ struct SourceOptions {
   // sized to its length (no terminator stored): far quicker to compile than one item per byte.
   // The file is C only then: C++ refuses a literal that fills its array.
   bool string_literals = false;
+  // A header of the table's own (table_header() gives its text), included by the generated file
+  // right after the include line: the count as a constant, the arrays sized with it. The
+  // forward declarations of portable_c are left out then: the header is them.
+  bool table_header = false;
+  // Every type that names the table's data carries STRTAB2C_ADDRESS_SPACE (defined empty unless
+  // the project defines it) where a named address space goes, and the table is const.
+  bool address_space = false;
 };
 
 // The longest literal every target compiler takes: the least ISO C promises. Longer strings keep
@@ -51,18 +59,27 @@ inline constexpr std::size_t kLiteralMax = 4095;
 // #ifdef __cplusplus guards that give them C linkage).
 std::string declarations(const std::string& upper_stem, const SourceOptions& options = {});
 
+// The text of the table's own header (with options.table_header): an include guard, the count
+// as RES_STRING_<STEM>_COUNT, the declarations with C linkage for C++, the arrays sized with the
+// count (unsized for an empty table: a zero-size array is no ISO C).
+std::string table_header(const std::string& upper_stem, unsigned count,
+                         const SourceOptions& options);
+
 // Renders the generated source of one table into a TextOutput, front to back.
 class SourceWriter {
  public:
-  // upper_stem: the stem already upper case.
-  SourceWriter(TextOutput& out, const std::string& upper_stem, const SourceOptions& options = {});
+  // upper_stem: the stem already upper case; header_name: the file name of the table's header.
+  SourceWriter(TextOutput& out, const std::string& upper_stem, const SourceOptions& options = {},
+               const std::string& header_name = {});
 
   void preamble();
   // The array of string n; returns the length of its initializer text ("0x%x" items joined by
   // ", ", or a literal's characters between its quotes, pieces joined). With portable_c an
   // empty string is one zero byte, so that code reading the strings as zero-terminated still
-  // sees "".
-  std::size_t array(unsigned n, std::string_view bytes);
+  // sees "". With a const table, a string equal to an earlier one is not written again: its
+  // entry points at that one's array. shared: bytes stay valid until tables(), so that a later
+  // string may be found equal to it.
+  std::size_t array(unsigned n, std::string_view bytes, bool shared = false);
   // The pointer table, the count, and what the options add (see SourceOptions), for strings
   // 1..count. With portable_c an empty table is one null pointer (the count stays 0): a
   // zero-size array is no ISO C or C++.
@@ -80,7 +97,17 @@ class SourceWriter {
   TextOutput& out_;
   const SourceOptions options_;
   const Identifiers ids_;
+  const std::string header_name_;
+  const std::string array_open_;        // "static const uint8_t STR_", as the options qualify it
   std::vector<std::uint16_t> lengths_;  // of each array so far, with options_.lengths
+  // With a const table: each text's first string and its text length, and the array each
+  // entry uses.
+  struct Array {
+    unsigned n;
+    std::size_t text;
+  };
+  std::unordered_map<std::string_view, Array> first_;
+  std::vector<unsigned> arrays_;
 };
 
 }  // namespace strtab2c

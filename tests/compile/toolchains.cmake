@@ -1,4 +1,8 @@
 # The generated C under the compilers firmware and Windows users build with, one per CHECK:
+#   consumers  the table's own header with gcc, g++, clang and clang++: its count in
+#              _Static_assert/static_assert, a file-scope array size and a case label, the arrays
+#              sized by it, beside the appended declarations; an empty table's header is ISO C and
+#              C++; cppcheck's misra addon finds neither rule 8.11 nor 8.4 (where installed)
 #   clang      every ISO C standard and C++17, -pedantic-errors -Wmissing-variable-declarations,
 #              the attribute macros undefined, string literals too; a C++ program of a table
 #              placed in sections runs; every kind of byte as a literal reads back exactly
@@ -7,9 +11,12 @@
 #   cortex_m   arm-none-eabi-gcc: with --const-table the table lands in flash (.rodata); placed by
 #              the attribute macros, strings and table in sections of their own, sizes exact
 #   sdcc       8051, Z80 and STM8; the 8051 program links (a table in RAM would not fit), and
-#              with the strings placed in __code; string literals compile without warnings
+#              with the strings placed in __code; string literals compile without warnings; the
+#              data in __code through STRTAB2C_ADDRESS_SPACE, the table's header agreeing
 #   avr        avr-gcc for the ATmega328P: a table larger than its RAM links only placed in flash
-#              (PROGMEM), and the program, run by simavr, prints every string back from flash
+#              (PROGMEM), and the program, run by simavr, prints every string back from flash;
+#              the same through __flash (STRTAB2C_ADDRESS_SPACE), read by plain indexing, and a
+#              pointer that drops the qualifier refused under -Werror=addr-space-convert
 # cmake -DCHECK=<name> -DTOOL=<strtab2c> -DTABLE=<fw.bin> -DSOURCE_DIR=<tests/compile>
 #       -DINCLUDE=<dir of res_manager_api.h> -DWORK_DIR=<dir> [-DCC=<compiler>] -P toolchains.cmake
 cmake_policy(VERSION 3.20)  # quoted arguments are strings, not variables
@@ -26,11 +33,20 @@ function(run)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
 
-# One conversion per option set, each into a directory of its own.
-foreach(kind portable full placed literal)
+# One conversion per option set, each into a directory of its own. With a table header the
+# include file includes it first, then gets the appended declarations: a unit sees both.
+foreach(kind portable full placed literal header space)
   file(MAKE_DIRECTORY "${WORK_DIR}/${kind}")
   set(options --portable-c)
-  if(kind STREQUAL "full")
+  if(kind STREQUAL "header" OR kind STREQUAL "space")
+    file(WRITE "${WORK_DIR}/${kind}/fw.h" "#include \"fw_bin.h\"\n")
+    list(APPEND options --lengths --table-header)
+    if(kind STREQUAL "header")
+      list(APPEND options --const-table)
+    else()
+      list(APPEND options --address-space)
+    endif()
+  elseif(kind STREQUAL "full")
     list(APPEND options --const-table --lengths)
   elseif(kind STREQUAL "placed")
     list(APPEND options --const-table --lengths --attribute-macros)
@@ -46,7 +62,51 @@ set(full "${WORK_DIR}/full")
 set(includes "-I${INCLUDE}" "-I${full}")
 set(strict -Wall -Wextra -pedantic-errors -Werror)
 
-if(CHECK STREQUAL "clang")
+if(CHECK STREQUAL "consumers")
+  find_program(gcc gcc)
+  find_program(gxx g++)
+  find_program(clang clang)
+  find_program(clangxx clang++)
+  file(MAKE_DIRECTORY "${WORK_DIR}/empty")
+  run("${TOOL}" --portable-c --table-header --lengths "${table_dir}/pe.bin" "${WORK_DIR}/empty/e.h")
+  foreach(pair "${gcc};${gxx}" "${clang};${clangxx}")
+    list(GET pair 0 c)
+    list(GET pair 1 cxx)
+    if(NOT c OR NOT cxx)
+      continue()
+    endif()
+    get_filename_component(id "${c}" NAME)
+    foreach(kind header space)
+      set(dir "${WORK_DIR}/${kind}")
+      run("${c}" -std=c11 ${strict} "-I${INCLUDE}" -c "${dir}/fw_bin.c" -o ${id}_${kind}_table.o)
+      run("${c}" -c "${SOURCE_DIR}/fw_main.c" -o ${id}_main.o)
+      foreach(language "c;-std=c11" "c++;-std=c++17")
+        list(GET language 0 lang)
+        list(GET language 1 std)
+        run("${cxx}" -x ${lang} ${std} ${strict} "-I${INCLUDE}" "-I${dir}"
+            -c "${SOURCE_DIR}/fw_check.c" -o ${id}_${kind}_${lang}.o)
+        run("${cxx}" ${id}_main.o ${id}_${kind}_${lang}.o ${id}_${kind}_table.o
+            -o ${id}_${kind}_${lang})
+        run("${WORK_DIR}/${id}_${kind}_${lang}")
+      endforeach()
+    endforeach()
+    # An empty table: its header and file are ISO C and C++.
+    foreach(language "c;-std=c99" "c++;-std=c++17")
+      list(GET language 0 lang)
+      list(GET language 1 std)
+      run("${cxx}" -x ${lang} ${std} ${strict} "-I${INCLUDE}" -c "${WORK_DIR}/empty/pe_bin.c"
+          -o ${id}_empty_${lang}.o)
+    endforeach()
+  endforeach()
+  find_program(cppcheck cppcheck)
+  if(cppcheck)
+    run("${cppcheck}" --addon=misra --std=c99 --quiet "-I${INCLUDE}" "-I${WORK_DIR}/header"
+        "${WORK_DIR}/header/fw_bin.c")
+    if(err MATCHES "misra-c2012-8\\.(11|4)")
+      message(FATAL_ERROR "consumers: cppcheck's misra addon finds rule 8.11 or 8.4:\n${err}")
+    endif()
+  endif()
+elseif(CHECK STREQUAL "clang")
   foreach(kind portable full placed literal)
     foreach(std c99 c11 c17 c2x)
       run("${CC}" -std=${std} ${strict} -Wmissing-variable-declarations "-I${INCLUDE}"
@@ -137,7 +197,42 @@ elseif(CHECK STREQUAL "sdcc")
       -c "${placed}/fw_bin.c" -o placed.rel)
   run("${CC}" -mmcs51 main.rel check.rel placed.rel -o placed.ihx)
   run("${CC}" -mmcs51 main.rel check.rel literal_mcs51.rel -o literal.ihx)
+  # Every type of the data in __code through STRTAB2C_ADDRESS_SPACE, the table's header agreeing
+  # (the consumer sees the header alone: sdcc refuses a sized declaration followed by an unsized
+  # one).
+  file(WRITE "${WORK_DIR}/header_only/fw.h" "#include \"fw_bin.h\"\n")
+  set(code -mmcs51 --std-c11 -DSTRTAB2C_ADDRESS_SPACE=__code "-I${INCLUDE}"
+           "-I${WORK_DIR}/header_only" "-I${WORK_DIR}/space")
+  run("${CC}" ${code} -c "${WORK_DIR}/space/fw_bin.c" -o code.rel)
+  run("${CC}" ${code} -c "${SOURCE_DIR}/fw_check.c" -o code_check.rel)
+  run("${CC}" -mmcs51 main.rel code_check.rel code.rel -o code.ihx)
+  string(REGEX REPLACE "sdcc$" "sdobjcopy" objcopy "${CC}")
+  file(READ "${WORK_DIR}/code.map" map)
+  if(NOT map MATCHES "C:[ \t]+[0-9A-F]+[ \t]+_RES_STRING_FW_BIN[ \t]")
+    message(FATAL_ERROR "sdcc: the table is not in code memory:\n${map}")
+  endif()
 elseif(CHECK STREQUAL "avr")
+  # Runs the program under simavr and compares what it prints with every string of the table;
+  # .data holds at most the count.
+  function(avr_shows_every_string elf)
+    run(avr-size -A ${elf})
+    if(NOT out MATCHES "\n\\.data[ \t]+([0-9]+)" OR CMAKE_MATCH_1 GREATER 16)
+      message(FATAL_ERROR "avr: ${elf}: more than the count in RAM:\n${out}")
+    endif()
+    # simavr shows each line the program writes to UDR0 on stderr, coloured, its line end as '.'.
+    execute_process(COMMAND "${SIMAVR}" -m atmega328p -f 16000000 ${elf} WORKING_DIRECTORY
+                            "${WORK_DIR}" RESULT_VARIABLE status OUTPUT_VARIABLE out
+                            ERROR_VARIABLE shown TIMEOUT 120)
+    string(ASCII 27 escape)
+    string(REGEX REPLACE "${escape}\\[[0-9;]*m" "" shown "${shown}")
+    string(REPLACE ".\n" "\n" shown "${shown}")
+    file(READ "${table_dir}/avr.txt" expected)
+    if(NOT status EQUAL 0 OR NOT shown STREQUAL expected)
+      file(WRITE "${WORK_DIR}/${elf}.txt" "${shown}")
+      message(FATAL_ERROR "avr: ${elf}: the UART did not show every string (status ${status}); "
+                          "compare ${WORK_DIR}/${elf}.txt with ${table_dir}/avr.txt")
+    endif()
+  endfunction()
   set(target -mmcu=atmega328p -Os -std=c99 ${strict})
   set(avr "${SOURCE_DIR}/avr")
   file(MAKE_DIRECTORY "${WORK_DIR}/avr" "${WORK_DIR}/avr_in_ram")
@@ -154,22 +249,22 @@ elseif(CHECK STREQUAL "avr")
   endif()
   run("${CC}" ${target} "-I${avr}" "-I${WORK_DIR}/avr" "${avr}/avr_main.c"
       "${WORK_DIR}/avr/avr_bin.c" -o app.elf)
-  run(avr-size -A app.elf)
-  if(NOT out MATCHES "\n\\.data[ \t]+([0-9]+)" OR CMAKE_MATCH_1 GREATER 16)
-    message(FATAL_ERROR "avr: more than the count in RAM:\n${out}")
-  endif()
-  # simavr shows each line the program writes to UDR0 on stderr, coloured, its line end as '.'.
-  execute_process(COMMAND "${SIMAVR}" -m atmega328p -f 16000000 app.elf WORKING_DIRECTORY
-                          "${WORK_DIR}" RESULT_VARIABLE status OUTPUT_VARIABLE out
-                          ERROR_VARIABLE shown TIMEOUT 120)
-  string(ASCII 27 escape)
-  string(REGEX REPLACE "${escape}\\[[0-9;]*m" "" shown "${shown}")
-  string(REPLACE ".\n" "\n" shown "${shown}")
-  file(READ "${table_dir}/avr.txt" expected)
-  if(NOT status EQUAL 0 OR NOT shown STREQUAL expected)
-    file(WRITE "${WORK_DIR}/shown.txt" "${shown}")
-    message(FATAL_ERROR "avr: the UART did not show every string (status ${status}); compare "
-                        "${WORK_DIR}/shown.txt with ${table_dir}/avr.txt")
+  avr_shows_every_string(app.elf)
+  # The data in flash through __flash: read by plain indexing, and a pointer that drops the
+  # qualifier is refused.
+  file(MAKE_DIRECTORY "${WORK_DIR}/avr_flash")
+  run("${TOOL}" --table-header --address-space --lengths "${table_dir}/avr.bin"
+      "${WORK_DIR}/avr_flash/avr.h")
+  set(flash -mmcu=atmega328p -Os -std=gnu99 -Wall -Wextra -Werror -DSTRTAB2C_ADDRESS_SPACE=__flash
+            "-I${avr}" "-I${WORK_DIR}/avr_flash")
+  run("${CC}" ${flash} "${avr}/avr_flash_main.c" "${WORK_DIR}/avr_flash/avr_bin.c" -o flash.elf)
+  avr_shows_every_string(flash.elf)
+  file(WRITE "${WORK_DIR}/drop.c" "#include \"avr_bin.h\"\nconst uint8_t* drop(void);\n"
+             "const uint8_t* drop(void) { return RES_STRING_AVR_BIN[1]; }\n")
+  execute_process(COMMAND "${CC}" ${flash} -Werror=addr-space-convert -c drop.c
+                  WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "avr: a pointer that drops __flash compiles under -Werror=addr-space-convert")
   endif()
 else()
   message(FATAL_ERROR "unknown CHECK ${CHECK}")
