@@ -1,14 +1,17 @@
 # strtab2c_add_tables(<target> [PUBLIC] [STRICT] HEADER <path> TABLES <file>...
 #                     [DEPENDS <target or file>...] [INSTALL_DESTINATION <dir>]
 #                     [PORTABLE_C [<bool>]] [CONST_TABLE [<bool>]] [LENGTHS [<bool>]]
-#                     [ATTRIBUTE_MACROS [<bool>]] [STRING_LITERALS [<bool>]])
+#                     [ATTRIBUTE_MACROS [<bool>]] [STRING_LITERALS [<bool>]]
+#                     [ADDRESS_SPACE [<bool>]])
 #
 # Converts string tables into C sources for <target>. Each table is one build step, the tool
-# alone: it writes the generated .c into the header's directory (with a multi-config generator,
-# into its subdirectory <config>), its declarations into a fragment and its full output into a log
-# beside it. The header declares every table, in the order of TABLES; its text follows from the
-# names and options alone, so it is written at configure time, only when it changes, and a
-# changed table reconverts and recompiles that table alone. The build shows the reader's findings
+# alone: it writes the generated .c and the table's own header (<name>_<ext>.h: the count as
+# RES_STRING_<STEM>_COUNT, a constant) into the header's directory (with a multi-config
+# generator, into its subdirectory <config>), its declarations into a fragment and its full
+# output into a log beside it. The HEADER includes every table's header, in the order of TABLES;
+# its text follows from the names alone, so it is written at configure time, only when it
+# changes. A changed table reconverts and recompiles that table alone; a changed count also
+# recompiles the code that includes its header. The build shows the reader's findings
 # (entries missing, strings cut short) naming the table; STRICT makes them fail the build.
 # PORTABLE_C (on by default: the generated files are compiled with the project's own flags)
 # makes them compile and link under every C and C++ compiler; CONST_TABLE puts the pointer
@@ -16,9 +19,10 @@
 # ATTRIBUTE_MACROS begins each definition with a macro the project may define to place it
 # (STRTAB2C_STRING_ATTRIBUTE, _TABLE_, _COUNT_ and _LENGTHS_ATTRIBUTE); STRING_LITERALS (on by
 # default: the generated files are compiled as C, and literals compile several times faster than
-# one initializer per byte) writes each string of up to 4095 bytes as a C string literal. The
-# header
-# gives C linkage to C++ includers. DEPENDS names the targets (or files) that make tables in
+# one initializer per byte) writes each string of up to 4095 bytes as a C string literal;
+# ADDRESS_SPACE qualifies every type of the data with STRTAB2C_ADDRESS_SPACE (avr-gcc's __flash,
+# sdcc's __code; empty unless the project defines it). The headers give C linkage to C++
+# includers. DEPENDS names the targets (or files) that make tables in
 # other parts of the build: the conversions wait for them, with every generator.
 #
 # A relative HEADER is taken from the current binary directory, relative TABLES from the current
@@ -120,23 +124,6 @@ function(_strtab2c_host_tool out_path)
     EXCLUDE_FROM_ALL ON)
 endfunction()
 
-# The declarations the tool appends for a table (its fragment), without the line feed before
-# them, in C linkage guards. Keep in step with converter/source_writer.cpp.
-function(_strtab2c_declarations stem const_table lengths out)
-  set(pointer "const uint8_t*")
-  if(const_table)
-    string(APPEND pointer " const")
-  endif()
-  set(text "#ifdef __cplusplus\nextern \"C\" {\n#endif\n")
-  string(APPEND text "extern ${pointer} RES_STRING_${stem}[];\n")
-  string(APPEND text "extern const uint32_t RES_STRING_${stem}_CNT;\n")
-  if(lengths)
-    string(APPEND text "extern const uint16_t RES_STRING_${stem}_LEN[];\n")
-  endif()
-  string(APPEND text "#ifdef __cplusplus\n}\n#endif\n")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
 function(_strtab2c_check_stem target table stem)
   if(NOT stem MATCHES "^[A-Za-z0-9_]+$")
     string(REGEX MATCH "[^A-Za-z0-9_]" bad "${stem}")
@@ -149,12 +136,13 @@ endfunction()
 
 function(strtab2c_add_tables target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "PUBLIC;STRICT"
-                        "HEADER;INSTALL_DESTINATION;PORTABLE_C;CONST_TABLE;LENGTHS;ATTRIBUTE_MACROS;STRING_LITERALS"
+                        "HEADER;INSTALL_DESTINATION;PORTABLE_C;CONST_TABLE;LENGTHS;ATTRIBUTE_MACROS;STRING_LITERALS;ADDRESS_SPACE"
                         "TABLES;DEPENDS")
   # Each option: the word alone means ON, a value says which; PORTABLE_C and STRING_LITERALS are
   # on unless turned off.
-  set(tool_options --replace-include)
-  foreach(option PORTABLE_C CONST_TABLE LENGTHS ATTRIBUTE_MACROS STRING_LITERALS STRICT)
+  set(tool_options --replace-include --table-header)
+  foreach(option PORTABLE_C CONST_TABLE LENGTHS ATTRIBUTE_MACROS STRING_LITERALS ADDRESS_SPACE
+                 STRICT)
     if(option IN_LIST ARG_KEYWORDS_MISSING_VALUES)
       set(ARG_${option} ON)
     elseif(NOT DEFINED ARG_${option})
@@ -174,7 +162,8 @@ function(strtab2c_add_tables target)
                         "TABLES <file>... [DEPENDS <target or file>...] "
                         "[INSTALL_DESTINATION <dir>] [PORTABLE_C [<bool>]] "
                         "[CONST_TABLE [<bool>]] [LENGTHS [<bool>]] "
-                        "[ATTRIBUTE_MACROS [<bool>]] [STRING_LITERALS [<bool>]]): "
+                        "[ATTRIBUTE_MACROS [<bool>]] [STRING_LITERALS [<bool>]] "
+                        "[ADDRESS_SPACE [<bool>]]): "
                         "HEADER and TABLES are required; unknown arguments: "
                         "${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -231,7 +220,7 @@ function(strtab2c_add_tables target)
   set(sources "")
   set(concrete_sources "")
   set(header_text "/* Generated by strtab2c_add_tables(); do not edit. */\n#pragma once\n\n")
-  string(APPEND header_text "#include <res_manager_api.h>\n")
+  set(table_headers "")
   foreach(table IN LISTS ARG_TABLES)
     get_filename_component(table "${table}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     _strtab2c_names("${table}" name stem)
@@ -241,7 +230,8 @@ function(strtab2c_add_tables target)
                           "which gives the names of the generated file and its identifiers")
     endif()
     _strtab2c_check_stem(${target} "${table}" "${stem}")
-    # Identifiers and (on Windows) file names ignore case: one stem per directory.
+    # Identifiers and (on Windows) file names ignore case: one stem per directory, and no stem's
+    # identifiers another's (RES_STRING_A_CNT of a.bin is the table of a_cnt.bin).
     string(TOUPPER "${header_dir}/${name}" key)
     get_property(claimed GLOBAL PROPERTY "STRTAB2C_TABLE_${key}")
     if(claimed)
@@ -250,29 +240,41 @@ function(strtab2c_add_tables target)
                           "give it a header in another directory")
     endif()
     set_property(GLOBAL PROPERTY "STRTAB2C_TABLE_${key}" "${table}")
+    foreach(suffix "" _CNT _LEN _COUNT)
+      set(id "RES_STRING_${stem}${suffix}")
+      get_property(claimed GLOBAL PROPERTY "STRTAB2C_ID_${header_dir}/${id}")
+      if(claimed AND NOT claimed STREQUAL table)
+        message(FATAL_ERROR "strtab2c_add_tables(${target}): tables ${claimed} and ${table} both "
+                            "give the identifier ${id}; rename one, or give it a header in "
+                            "another directory")
+      endif()
+      set_property(GLOBAL PROPERTY "STRTAB2C_ID_${header_dir}/${id}" "${table}")
+    endforeach()
 
     # The tool alone, one process per table: its fragment replaced, its output in a log; the
     # build shows only the reader's findings and failures.
     set(source "${gen_dir}/${name}.c")
     get_filename_component(table_name "${table}" NAME)
+    # The table's header is rewritten only when its text changes: a byproduct, so that the build
+    # tools check its time stamp again after the step (Ninja's restat) and recompile its
+    # includers only then.
     add_custom_command(
       OUTPUT "${source}" "${gen_dir}/${name}.decl"
-      BYPRODUCTS "${gen_dir}/${name}.log"
+      BYPRODUCTS "${gen_dir}/${name}.log" "${gen_dir}/${name}.h"
       COMMAND ${tool} ${tool_options} --log "${gen_dir}/${name}.log" "${table}"
               "${gen_dir}/${name}.decl"
       DEPENDS "${table}" ${tool_depends} ${depend_targets} ${depend_files}
       COMMENT "Converting string table ${table_name}"
       VERBATIM)
     list(APPEND sources "${source}")
+    list(APPEND table_headers "${gen_dir}/${name}.h")
     foreach(dir IN LISTS gen_dirs)
-      list(APPEND concrete_sources "${dir}/${name}.c")
+      list(APPEND concrete_sources "${dir}/${name}.c" "${dir}/${name}.h")
     endforeach()
-
-    _strtab2c_declarations("${stem}" "${ARG_CONST_TABLE}" "${ARG_LENGTHS}" declarations)
-    string(APPEND header_text "\n${declarations}")
+    string(APPEND header_text "#include \"${name}.h\"\n")
   endforeach()
 
-  # The header's text follows from the tables' names and the options alone: it is written at
+  # The header's text follows from the tables' names alone: it is written at
   # configure time, only when it changes, so that no build step rewrites it and a changed table
   # recompiles nothing that includes it. A build step puts it back should it be deleted.
   set(newline UNIX)
@@ -309,13 +311,20 @@ function(strtab2c_add_tables target)
   target_sources(${target} PRIVATE ${sources} "${header}")
   source_group("strtab2c" FILES ${concrete_sources} "${header}")
 
-  if(ARG_PUBLIC)
-    target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${header_dir}>")
-  else()
-    target_include_directories(${target} PRIVATE "${header_dir}")
+  # The tables' headers of a multi-config build are in the configuration's directory.
+  set(include_dirs "${header_dir}")
+  if(multi_config)
+    list(APPEND include_dirs "${gen_dir}")
   endif()
+  foreach(dir IN LISTS include_dirs)
+    if(ARG_PUBLIC)
+      target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${dir}>")
+    else()
+      target_include_directories(${target} PRIVATE "${dir}")
+    endif()
+  endforeach()
   if(ARG_INSTALL_DESTINATION)
-    install(FILES "${header}" DESTINATION "${ARG_INSTALL_DESTINATION}")
+    install(FILES "${header}" ${table_headers} DESTINATION "${ARG_INSTALL_DESTINATION}")
     target_include_directories(${target} INTERFACE
                                "$<INSTALL_INTERFACE:${ARG_INSTALL_DESTINATION}>")
   endif()

@@ -99,8 +99,9 @@ int run(Reporter& report, int argc, char** argv) {
   const bool new_header = line.options.table_header && !holds(names.header_path, header_text);
   GeneratedFile header;
   if (const std::string* victim =
-          new_header ? overwritten_input(names.header_path, include, input.get(), input_path)
-                     : nullptr) {
+          line.options.table_header
+              ? overwritten_input(names.header_path, include, input.get(), input_path)
+              : nullptr) {
     return report.fail(format(msg::kWouldOverwrite, names.header_path.c_str(), victim->c_str()));
   }
   if (new_header && !header.open(names.header_path, &err)) {

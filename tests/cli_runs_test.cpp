@@ -1,6 +1,7 @@
 // End-to-end runs that succeed: the built tool on real files in a scratch directory.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 
@@ -240,6 +241,33 @@ TEST(Cli, BuildSystemOptions) {
         << what;
     EXPECT_EQ(s.exists("r_bin.c"), c.committed) << what;
   }
+}
+
+// The table's own header: written beside the generated file, left untouched (its time stamp
+// too) while its text stays the same, rewritten when the count changes; never over an input.
+TEST(Cli, TableHeaderChangesOnlyWithItsText) {
+  namespace fs = std::filesystem;
+  ToolDir s;
+  const std::vector<std::string> args = {"--table-header", "t.bin", "inc.h"};
+  s.write("t.bin", table({"a", "b"}));
+  ASSERT_EQ(s.run(args).status, 0);
+  EXPECT_EQ(s.read("t_bin.c").substr(0, 56),
+            "#include <res_manager_api.h> \n#include \"t_bin.h\"\n\nstatic");
+  EXPECT_NE(s.read("t_bin.h").find("\n#define RES_STRING_T_BIN_COUNT 2u\n"), std::string::npos);
+  const auto old = fs::last_write_time(s.path("t_bin.h")) - std::chrono::hours(1);
+  fs::last_write_time(s.path("t_bin.h"), old);
+  s.write("t.bin", table({"x", "yz"}));
+  ASSERT_EQ(s.run(args).status, 0);
+  EXPECT_EQ(fs::last_write_time(s.path("t_bin.h")), old);
+  EXPECT_NE(s.read("t_bin.c").find("0x79, 0x7a"), std::string::npos);
+  s.write("t.bin", table({"x", "yz", ""}));
+  ASSERT_EQ(s.run(args).status, 0);
+  EXPECT_NE(fs::last_write_time(s.path("t_bin.h")), old);
+  EXPECT_NE(s.read("t_bin.h").find("\n#define RES_STRING_T_BIN_COUNT 3u\n"), std::string::npos);
+  EXPECT_EQ(s.list(), (std::vector<std::string>{"inc.h", "t.bin", "t_bin.c", "t_bin.h"}));
+  const RunResult r = s.run({"--table-header", "t.bin", "t_bin.h"});
+  EXPECT_EQ(r.status, kFailed);
+  EXPECT_EQ(r.lines.back(), "error: output t_bin.h would overwrite t_bin.h");
 }
 
 TEST(Cli, EmptyTable) {

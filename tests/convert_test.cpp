@@ -23,6 +23,11 @@ class RecordingDiagnostics final : public Diagnostics {
   std::vector<std::string> lines;
 };
 
+std::string& o_err() {
+  static std::string err;
+  return err;
+}
+
 bool generate(const std::string& file, const std::string& upper_stem, TextOutput& out,
               Diagnostics& diag, const SourceOptions& options = {}, std::string* err = nullptr) {
   std::string ignored;
@@ -177,6 +182,63 @@ TEST(Convert, EachOptionAddsItsLinesAndChangesNoOther) {
                        diag, SourceOptions{false, false, true}));
   EXPECT_NE(out.text.find("const uint16_t RES_STRING_L_LEN[4] = {300, 0, 65535, 0}; \n"),
             std::string::npos);
+}
+
+// The table's own header and the address space, as texts: the count a constant, the arrays
+// sized by it (unsized when empty), every type of the data qualified, identical strings once.
+TEST(Convert, TableHeaderAndAddressSpace) {
+  SourceOptions o;
+  o.table_header = o.address_space = o.lengths = true;
+  StringOutput out;
+  RecordingDiagnostics diag;
+  ASSERT_TRUE(convert(table({"Hi", "", "Hi"}), "P", o, out, diag, &o_err(), "p_bin.h"));
+  const std::string space =
+      "#ifndef STRTAB2C_ADDRESS_SPACE\n#define STRTAB2C_ADDRESS_SPACE\n#endif\n";
+  EXPECT_EQ(
+      out.text,
+      "#include <res_manager_api.h> \n#include \"p_bin.h\"\n" + space +
+          "\n"
+          "static const STRTAB2C_ADDRESS_SPACE uint8_t STR_1[] = {0x48, 0x69}; \n\n"
+          "static const STRTAB2C_ADDRESS_SPACE uint8_t STR_2[] = {}; \n\n"
+          "const STRTAB2C_ADDRESS_SPACE uint8_t* const STRTAB2C_ADDRESS_SPACE RES_STRING_P[3] = "
+          "{STR_1, STR_2, STR_1}; \n"
+          "const STRTAB2C_ADDRESS_SPACE uint32_t RES_STRING_P_CNT = 3; \n"
+          "const STRTAB2C_ADDRESS_SPACE uint16_t RES_STRING_P_LEN[3] = {2, 0, 2}; \n");
+  EXPECT_EQ(diag.lines, (std::vector<std::string>{"len 10", "len 0", "len 10"}));
+  const std::string linkage_open = "#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
+  const std::string linkage_close = "#ifdef __cplusplus\n}\n#endif\n";
+  EXPECT_EQ(
+      table_header("P", 3, o),
+      "/* Made by strtab2c; do not edit. */\n#ifndef STRTAB2C_P_H\n#define STRTAB2C_P_H\n"
+      "#include <res_manager_api.h>\n#define RES_STRING_P_COUNT 3u\n" +
+          space + linkage_open +
+          "extern const STRTAB2C_ADDRESS_SPACE uint8_t* const STRTAB2C_ADDRESS_SPACE "
+          "RES_STRING_P[RES_STRING_P_COUNT];\n"
+          "extern const STRTAB2C_ADDRESS_SPACE uint32_t RES_STRING_P_CNT;\n"
+          "extern const STRTAB2C_ADDRESS_SPACE uint16_t RES_STRING_P_LEN[RES_STRING_P_COUNT];\n" +
+          linkage_close + "#endif\n");
+  EXPECT_EQ(declarations("P", o),
+            "\n" + space +
+                "extern const STRTAB2C_ADDRESS_SPACE uint8_t* const "
+                "STRTAB2C_ADDRESS_SPACE RES_STRING_P[];\n"
+                "extern const STRTAB2C_ADDRESS_SPACE uint32_t RES_STRING_P_CNT;\n"
+                "extern const STRTAB2C_ADDRESS_SPACE uint16_t RES_STRING_P_LEN[];\n");
+  // Without the address space: the appended lines as ever; an empty table's arrays unsized; the
+  // forward declarations of --portable-c left to the header.
+  SourceOptions h;
+  h.table_header = h.portable_c = true;
+  EXPECT_EQ(declarations("P", h), declarations("P", SourceOptions{true}));
+  EXPECT_EQ(table_header("P", 0, h),
+            "/* Made by strtab2c; do not edit. */\n#ifndef STRTAB2C_P_H\n#define STRTAB2C_P_H\n"
+            "#include <res_manager_api.h>\n#define RES_STRING_P_COUNT 0u\n" +
+                linkage_open +
+                "extern const uint8_t* RES_STRING_P[];\nextern const uint32_t RES_STRING_P_CNT;\n" +
+                linkage_close + "#endif\n");
+  StringOutput empty;
+  ASSERT_TRUE(convert(header(0), "P", h, empty, diag, &o_err(), "p_bin.h"));
+  EXPECT_EQ(empty.text,
+            "#include <res_manager_api.h> \n#include \"p_bin.h\"\n\n"
+            "const uint8_t* RES_STRING_P[1] = {0}; \nconst uint32_t RES_STRING_P_CNT = 0; \n");
 }
 
 // What the generated file needs for its literals, after the include line.

@@ -53,4 +53,16 @@ if(NOT out MATCHES "Converting string table strings_en.bin" OR NOT out MATCHES "
 endif()
 expect_output("en 3: Quit now\n")
 expect_declared_once(${WORK_DIR}/build/gen/ui_strings.h)
+
+# One string more in each table: their counts change, so the program that includes their headers
+# is compiled again.
+execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+file(APPEND ${WORK_DIR}/src/strings_en.txt "Help\n")
+file(APPEND ${WORK_DIR}/src/strings_de.txt "Hilfe\n")
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+if(NOT out MATCHES "main.c.o")
+  message(FATAL_ERROR "changed counts did not recompile the program:\n${out}")
+endif()
+expect_output("en 4: Help\nde 1: Datei öffnen")
+expect_output("de 4: Hilfe\n")
 message(STATUS "package test passed with ${GENERATOR}")

@@ -71,8 +71,11 @@ expect("^Hello\\|1\\|0\\|0\n$")
 run(${ws}/bazel-bin/external/strtab2c/strtab2c --version)
 expect("^strtab2c ${VERSION}\n$")
 file(READ ${ws}/bazel-bin/cxx_tables_strtab2c/tables.h header)
-if(NOT header MATCHES "extern const uint8_t\\* const RES_STRING_A_BIN\\[\\];\nextern const uint32_t RES_STRING_A_BIN_CNT;\nextern const uint16_t RES_STRING_A_BIN_LEN\\[\\];")
-  message(FATAL_ERROR "const_table and lengths not declared:\n${header}")
+file(READ ${ws}/bazel-bin/cxx_tables_strtab2c/a_bin.h table_header)
+if(NOT header MATCHES "\n#include \"a_bin.h\"\n#include \"gaps_bin.h\"\n$" OR
+   NOT table_header MATCHES "extern const uint8_t\\* const RES_STRING_A_BIN\\[RES_STRING_A_BIN_COUNT\\];\nextern const uint32_t RES_STRING_A_BIN_CNT;\nextern const uint16_t RES_STRING_A_BIN_LEN\\[RES_STRING_A_BIN_COUNT\\];")
+  message(FATAL_ERROR "the table headers are not included, or const_table and lengths not "
+                      "declared:\n${header}\n${table_header}")
 endif()
 
 # A clean rebuild runs nothing: every action comes from the disk cache.

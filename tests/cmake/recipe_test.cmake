@@ -1,6 +1,7 @@
-# Builds the example with the plain Make or the Meson recipe from a copy of examples/, and checks
-# the program's output, that a second build runs nothing, that a changed table reconverts that
-# table alone, and that the header declares each table once.
+# Builds the example with the plain Make or the Meson recipe from a copy of examples/, the recipe
+# taken from the manual as it stands there (and held to be the example's file), and checks the
+# program's output, that a second build runs nothing, that a changed table reconverts that table
+# alone, and that the header includes each table's header once.
 # cmake -DKIND=make|meson -DTOOL_DIR=<dir of strtab2c> -DSOURCE_DIR=<sources> -DWORK_DIR=<scratch>
 #       -P recipe_test.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -10,15 +11,36 @@ set(ENV{PATH} "${TOOL_DIR}:$ENV{PATH}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 
+# The recipe as docs/build-systems.md shows it: the code block of its kind, run as it stands.
+function(recipe_from_manual fence file)
+  file(READ ${SOURCE_DIR}/docs/build-systems.md manual)
+  string(FIND "${manual}" "```${fence}\n" start)
+  if(start LESS 0)
+    message(FATAL_ERROR "no ${fence} block in docs/build-systems.md")
+  endif()
+  string(LENGTH "```${fence}\n" skip)
+  math(EXPR start "${start} + ${skip}")
+  string(SUBSTRING "${manual}" ${start} -1 rest)
+  string(FIND "${rest}" "```" end)
+  string(SUBSTRING "${rest}" 0 ${end} snippet)
+  file(READ ${file} example)
+  if(NOT snippet STREQUAL example)
+    message(FATAL_ERROR "the manual's ${fence} recipe is not ${file}")
+  endif()
+  file(WRITE ${file} "${snippet}")
+endfunction()
+
 if(KIND STREQUAL "make")
   set(dir ${WORK_DIR}/make)
+  recipe_from_manual(make ${dir}/Makefile)
   set(build make -C ${dir})
   set(verbose "")
   set(program ${dir}/build/hello_strings)
   set(header ${dir}/build/gen/ui_strings.h)
-  run(${build} -j8)
+  run(${build} -j2)
 else()
   set(dir ${WORK_DIR}/meson)
+  recipe_from_manual(meson ${dir}/meson.build)
   set(build ninja -C ${dir}/build)
   set(verbose -v)
   set(program ${dir}/build/hello_strings)
@@ -52,4 +74,13 @@ if(NOT conversions MATCHES "strings_en.bin" OR conversions MATCHES "strings_de.b
   message(FATAL_ERROR "changing one table rebuilt the wrong steps:\n${out}")
 endif()
 check_program_and_header("Quit now")
+
+# One string more in each table: the counts change, so main.c is compiled again.
+execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+file(APPEND ${WORK_DIR}/strings_en.txt "Help\n")
+file(APPEND ${WORK_DIR}/strings_de.txt "Hilfe\n")
+run(${build} ${verbose})
+if(NOT out MATCHES "main\\.c\n")
+  message(FATAL_ERROR "changed counts did not recompile main.c:\n${out}")
+endif()
 message(STATUS "${KIND} recipe passed")

@@ -18,14 +18,15 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-# expect_declared_once(<header>): the example's header declares each of its two tables once.
+# expect_declared_once(<header>): the example's header includes each of its two tables' own
+# headers once.
 function(expect_declared_once header)
   file(READ ${header} text)
-  foreach(stem STRINGS_EN_BIN STRINGS_DE_BIN)
-    string(REGEX MATCHALL "RES_STRING_${stem}_CNT" found "${text}")
+  foreach(name strings_en_bin strings_de_bin)
+    string(REGEX MATCHALL "#include \"${name}\\.h\"" found "${text}")
     list(LENGTH found n)
     if(NOT n EQUAL 1)
-      message(FATAL_ERROR "${stem} declared ${n} times:\n${text}")
+      message(FATAL_ERROR "${name}.h included ${n} times:\n${text}")
     endif()
   endforeach()
 endfunction()
