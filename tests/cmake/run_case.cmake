@@ -41,6 +41,8 @@ set(bad_genex "-DTABLES=tables/$<CONFIG>.bin" "table .*/tables/\\$<CONFIG>.bin: 
 set(clash_one_call -DTABLES=tables/a.bin,tables/de/a.bin
     "tables .*/tables/a.bin and .*/tables/de/a.bin both give .*/gen/a_bin.c and RES_STRING_A_BIN")
 set(clash_case -DTABLES=tables/a.bin,tables/de/A.bin "tables .*/tables/a.bin and .*/tables/de/A.bin both give")
+set(clash_count -DTABLES=tables/a.bin,tables/a_bin.count
+    "tables .*/tables/a.bin and .*/tables/a_bin.count both give the identifier RES_STRING_A_BIN_COUNT")
 set(clash_two_calls -DLAYOUT=two_calls "tables .*/tables/a.bin and .*/tables/de/a.bin both give")
 set(cxx_only -DLANGUAGES=CXX -DTABLES=tables/a.bin "the generated sources are C, and C is not enabled")
 set(two_owners -DLAYOUT=two_owners "the header .*/gen/tables.h is already made for target app\\. Make each header in one call")
