@@ -38,7 +38,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args, PathStyle s
   bool options_end = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (options_end || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+    if (arg == "-h" && !options_end) {
+      line.action = CommandLine::Action::kHelp;
+      return line;
+    } else if (options_end || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       paths.push_back(arg);
     } else if (arg == "--") {
       options_end = true;

@@ -26,18 +26,33 @@ using namespace strtab2c;
 
 namespace {
 
+// What a file that fails the header check holds, and what a string resource file looks like.
+std::string not_a_table(const std::string& path, std::string_view bytes) {
+  const std::string name = printable(path);
+  if (bytes.size() < kRecordSize) {
+    return format(msg::kNotATableShort, name.c_str(), static_cast<int>(bytes.size())) + "\n" +
+           msg::kTableLayout;
+  }
+  const unsigned char byte = static_cast<unsigned char>(bytes[kEncodingAt]);
+  const std::string shown = byte > 0x20 && byte < 0x7f ? format(" ('%c')", byte) : "";
+  return format(msg::kNotATableEncoding, name.c_str(), byte, shown.c_str()) + "\n" +
+         msg::kTableLayout;
+}
+
 int run(Reporter& report, int argc, char** argv) {
   std::string err;
   std::vector<std::string> args = utf8_arguments(argc, argv);
   args.erase(args.begin());
   const CommandLine line = parse_command_line(args);
   if (line.action == CommandLine::Action::kVersion) report.print(msg::kVersion, STRTAB2C_VERSION);
-  if (line.action == CommandLine::Action::kHelp) report.print("%s", msg::kUsage);
+  if (line.action == CommandLine::Action::kHelp) report.print("%s%s", msg::kUsageLine, msg::kUsage);
   if (line.action == CommandLine::Action::kVersion || line.action == CommandLine::Action::kHelp) {
     return report.output_ok(&err) ? 0 : report.fail({}, err);
   }
   if (!line.unknown_option.empty()) report.note_unknown_option(line.unknown_option);
-  if (line.action != CommandLine::Action::kConvert) return report.fail(msg::kIllegalParams);
+  if (line.action != CommandLine::Action::kConvert) {
+    return report.fail(msg::kIllegalParams, std::string(msg::kUsageLine) + "\n" + msg::kTryHelp);
+  }
   if (!line.ignored.empty()) report.note_ignored(line.ignored);
   const std::string& input_path = line.input_path;
   const std::string& include_path = line.include_path;
@@ -47,6 +62,14 @@ int run(Reporter& report, int argc, char** argv) {
   const OutputNames names = derive_output_names(input_path, include_path);
   if (has_control_character(names.vname)) {
     return report.fail(format(msg::kControlCharacter, printable(input_path).c_str()));
+  }
+  // Identifiers that are none break every file that includes the header: told, or refused.
+  const std::string stem = upper_stem(names.vname);
+  if (const std::string bad = bad_identifier_character(stem); !bad.empty()) {
+    const std::string text = format(msg::kBadIdentifier, input_path.c_str(),
+                                    identifiers(stem).table.c_str(), bad.c_str());
+    if (line.strict) return report.fail(format(msg::kStrictIdentifier, text.c_str()));
+    report.warn(text);
   }
 
   IncludeFile include(include_path, line.replace_include);
@@ -65,11 +88,13 @@ int run(Reporter& report, int argc, char** argv) {
 
   InputBytes bytes;
   if (!bytes.load(input.get(), &err)) {
-    return report.fail(format(msg::kReadFailed, input_path.c_str(), err.c_str()));
+    return report.fail(format(msg::kReadFailed, input_path.c_str(), err.c_str()),
+                       reason(input_path, err));
   }
   res_head head;
   if (!check_res_head(bytes.view(), &head)) {
-    return report.fail(format(msg::kUnsupportedEncoding, static_cast<int>(head.encoding())));
+    return report.fail(format(msg::kUnsupportedEncoding, static_cast<int>(head.encoding())),
+                       not_a_table(input_path, bytes.view()));
   }
   report.print(msg::kTrace, __FILE__, __LINE__);
 
@@ -93,7 +118,6 @@ int run(Reporter& report, int argc, char** argv) {
 
   // The table's own header, left untouched (its time stamp too) when its text is the same, so
   // that code including it recompiles only when the count or the options change.
-  const std::string stem = upper_stem(names.vname);
   const std::string header_text =
       line.options.table_header ? table_header(stem, head.count(), line.options) : "";
   const bool new_header = line.options.table_header && !holds(names.header_path, header_text);
@@ -117,7 +141,8 @@ int run(Reporter& report, int argc, char** argv) {
     return report.fail(format(msg::kWriteFailed, names.header_path.c_str()), err);
   }
   if (!bytes.intact()) {
-    return report.fail(format(msg::kReadFailed, input_path.c_str(), msg::kInputShrank));
+    return report.fail(format(msg::kReadFailed, input_path.c_str(), msg::kInputShrank),
+                       reason(input_path, msg::kInputShrank));
   }
   if (line.strict && report.findings() > 0) {
     return report.fail(format(msg::kStrictFindings, input_path.c_str()));

@@ -11,6 +11,7 @@ inline constexpr char kOpenInput[] = "open input %s failed\n";
 inline constexpr char kReadFailed[] = "error: read %s failed: %s\n";
 inline constexpr char kInputShrank[] = "the file shrank while it was read";
 inline constexpr char kUnsupportedEncoding[] = "error: unsupported encoding %d\n";
+inline constexpr char kStrictIdentifier[] = "error: %s (--strict)\n";
 inline constexpr char kControlCharacter[] =
     "error: input %s: a control character cannot stand in an identifier\n";
 inline constexpr char kIncludeIsInput[] = "error: include %s is the input %s\n";
@@ -23,8 +24,28 @@ inline constexpr char kOutOfMemory[] = "error: out of memory\n";
 inline constexpr char kSystemError[] = "error: %s\n";
 
 // Standard error: a failure's reason, beside its line on stdout (a failed open or write: "<path>:
-// <what the system said>") or alone (the two below, when stdout itself is what failed).
+// <what the system said>"), or the line itself where it is its own reason, or alone (the two
+// below, when stdout itself is what failed).
 inline constexpr char kReason[] = "strtab2c: %s\n";
+inline constexpr char kUsageLine[] =
+    "usage: strtab2c [options] [--] <string resource file> <include file>";
+inline constexpr char kTryHelp[] = "try 'strtab2c --help' (or -h) for the options";
+// What the input is not, for a header that fails the check.
+inline constexpr char kNotATableEncoding[] =
+    "%s: not a string resource file: byte 9, its encoding, holds %d%s where a string resource "
+    "file holds 2";
+inline constexpr char kNotATableShort[] =
+    "%s: not a string resource file: it holds %d bytes, fewer than the 16 of its header";
+inline constexpr char kTableLayout[] =
+    "a string resource file begins with a 16-byte header (the string count in bytes 4-5, the "
+    "encoding in byte 9), then a 16-byte entry per string (its offset in bytes 0-3, its length "
+    "in bytes 4-5), then the strings' bytes";
+// A table whose identifiers are none: the run goes on, as build scripts may rely on it.
+inline constexpr char kBadIdentifier[] =
+    "table %s gives the identifier %s, which is not a valid C identifier: '%s' cannot stand in "
+    "one. Rename the file so that its name, with its last '.' taken as '_', holds only letters, "
+    "digits and '_'.";
+inline constexpr char kWarning[] = "strtab2c: warning: %s\n";
 inline constexpr char kUnknownOption[] =
     "strtab2c: unknown option %s (a path that begins with \"--\" goes after \"--\")\n";
 inline constexpr char kIgnoredArguments[] =
@@ -51,9 +72,9 @@ inline constexpr char kUnfitLength[] = "error: unfit string length %d vs %d\n";
 
 // --version and --help.
 inline constexpr char kVersion[] = "strtab2c %s\n";
+// After kUsageLine.
 inline constexpr char kUsage[] =
-    "usage: strtab2c [options] [--] <string resource file> <include file>\n"
-    "\n"
+    "\n\n"
     "Writes one C source file, named after the string resource file (its last '.' as '_',\n"
     "plus \".c\") into the include file's directory: one byte array per string, a pointer\n"
     "table and a count. Then appends their extern declarations to the include file.\n"
@@ -77,8 +98,9 @@ inline constexpr char kUsage[] =
     "  --replace-include  the include file replaced by the declarations, not appended to\n"
     "  --log <file>       the progress lines into <file>; failures and the reader's findings\n"
     "                     also on stderr, naming the table\n"
-    "  --strict           the reader's findings fail the run\n"
-    "  --help, --version\n"
+    "  --strict           the reader's findings fail the run, and a table whose identifiers\n"
+    "                     are no C identifiers is refused\n"
+    "  -h, --help, --version\n"
     "More in README.md.\n";
 
 }  // namespace strtab2c::msg

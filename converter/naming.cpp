@@ -95,6 +95,16 @@ Identifiers identifiers(const std::string& upper_stem) {
   return ids;
 }
 
+std::string bad_identifier_character(const std::string& stem) {
+  for (std::size_t i = 0; i < stem.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(stem[i]);
+    const bool fits =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!fits) return stem.substr(i, character_bytes(c));
+  }
+  return {};
+}
+
 namespace {
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
 }  // namespace

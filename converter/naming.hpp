@@ -49,6 +49,10 @@ struct Identifiers {
 };
 Identifiers identifiers(const std::string& upper_stem);
 
+// The first character of the stem that cannot stand in a C identifier (a whole UTF-8 character),
+// or "" when every one can: only letters, digits and '_'.
+std::string bad_identifier_character(const std::string& stem);
+
 // A byte below 0x20 or 0x7f: never part of an identifier, and it would break the lines of the
 // generated file and the header.
 bool has_control_character(const std::string& text);

@@ -1,5 +1,6 @@
 #include "reporter.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -49,9 +50,19 @@ int Reporter::fail(std::string_view line, std::string_view reason) {
   if (!mirror_log_.empty() && !line.empty()) {
     std::fprintf(stderr, msg::kMirroredFailure, mirror_input_.c_str(), text_size(line), line.data(),
                  mirror_log_.c_str());
+  } else if (reason.empty()) {
+    reason = line.substr(0, static_cast<std::size_t>(text_size(line)));  // its own reason
   }
-  if (!reason.empty()) std::fprintf(stderr, msg::kReason, printable(std::string(reason)).c_str());
+  while (!reason.empty()) {  // each line of it on a line of its own
+    const std::size_t end = std::min(reason.find('\n'), reason.size());
+    std::fprintf(stderr, msg::kReason, printable(std::string(reason.substr(0, end))).c_str());
+    reason.remove_prefix(std::min(end + 1, reason.size()));
+  }
   return kFailure;
+}
+
+void Reporter::warn(const std::string& text) {
+  std::fprintf(stderr, msg::kWarning, printable(text).c_str());
 }
 
 void Reporter::note_unknown_option(const std::string& option) {

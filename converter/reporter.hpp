@@ -43,10 +43,13 @@ class Reporter final : public Diagnostics {
     text_ += format(fmt, args...);
   }
 
-  // The one way out of a failed run: line (a whole line, or none) on standard output, and a
-  // reason ("<path>: <what the system said>", or none) on stderr. Returns the exit status -1.
-  // Takes views, so that telling a failure of memory needs none.
+  // The one way out of a failed run: line (a whole line, or none) on standard output, and on
+  // stderr its reason ("<path>: <what the system said>", or lines that say more), or the line
+  // itself where it is its own reason. Returns the exit status -1. Takes views, so that telling a
+  // failure of memory needs none.
   int fail(std::string_view line, std::string_view reason = {});
+  // A warning on stderr; the run goes on.
+  void warn(const std::string& text);
   // Notes on stderr about the command line: an unknown option, ignored arguments.
   void note_unknown_option(const std::string& option);
   void note_ignored(const std::vector<std::string>& arguments);

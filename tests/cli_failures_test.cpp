@@ -110,9 +110,17 @@ bool one_string(const ToolDir& s) {
 
 TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
   const std::string enoent = ": No such file or directory";
+  const std::string eol = kEol;
+  const std::string usage =
+      "strtab2c: usage: strtab2c [options] [--] <string resource file> <include file>" + eol +
+      "strtab2c: try 'strtab2c --help' (or -h) for the options";
+  const std::string layout =
+      eol +
+      "strtab2c: a string resource file begins with a 16-byte header (the string count in bytes "
+      "4-5, the encoding in byte 9), then a 16-byte entry per string (its offset in bytes 0-3, "
+      "its length in bytes 4-5), then the strings' bytes";
   const FailureCase cases[] = {
-      {"no arguments", none, {}, "illegal params", 1, "", {}},
-      {"one argument", one_string, {"in.bin"}, "illegal params", 1, "", {}},
+      {"one argument", one_string, {"in.bin"}, "illegal params", 1, usage, {}},
       {"include directory missing",
        one_string,
        {"in.bin", "nodir/inc.h"},
@@ -162,14 +170,16 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        {"in.bin", "inc.h"},
        kWindows ? "open input in.bin failed" : "error: read in.bin failed: Is a directory",
        kWindows ? 2u : 3u,
-       kWindows ? "strtab2c: in.bin: Permission denied" : "",
+       kWindows ? "strtab2c: in.bin: Permission denied" : "strtab2c: in.bin: Is a directory",
        {{"inc.h", ""}}},
       {"empty input",
        [](const ToolDir& s) { return s.write("in.bin", ""), true; },
        {"in.bin", "inc.h"},
        "error: unsupported encoding 0",
        3,
-       "",
+       "strtab2c: in.bin: not a string resource file: it holds 0 bytes, fewer than the 16 of "
+       "its header" +
+           layout,
        {{"inc.h", ""}}},
       {"encoding 3, the include kept",
        [](const ToolDir& s) {
@@ -179,7 +189,29 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        {"in.bin", "inc.h"},
        "error: unsupported encoding 3",
        3,
-       "",
+       "strtab2c: in.bin: not a string resource file: byte 9, its encoding, holds 3 where a "
+       "string resource file holds 2" +
+           layout,
+       {}},
+      {"a text file",
+       [](const ToolDir& s) { return s.write("notes.txt", "hello world, a text file\n"), true; },
+       {"notes.txt", "inc.h"},
+       "error: unsupported encoding 108",
+       3,
+       "strtab2c: notes.txt: not a string resource file: byte 9, its encoding, holds 108 ('l') "
+       "where a string resource file holds 2" +
+           layout,
+       {{"inc.h", ""}}},
+      {"no C identifier, with --strict",  // refused before any file is touched
+       [](const ToolDir& s) { return s.write("strings-en.bin", table({"a"})), true; },
+       {"--strict", "strings-en.bin", "inc.h"},
+       "error: table strings-en.bin gives the identifier RES_STRING_STRINGS-EN_BIN, which is not "
+       "a valid C identifier: '-' cannot stand in one. Rename the file so that its name, with "
+       "its last '.' taken as '_', holds only letters, digits and '_'. (--strict)",
+       1,
+       "strtab2c: error: table strings-en.bin gives the identifier RES_STRING_STRINGS-EN_BIN, "
+       "which is not a valid C identifier: '-' cannot stand in one. Rename the file so that its "
+       "name, with its last '.' taken as '_', holds only letters, digits and '_'. (--strict)",
        {}},
       {"a control character in the name",  // refused before any file is touched
        [](const ToolDir& s) { return kWindows || (s.write(kControlName, table({"ab"})), true); },
@@ -187,7 +219,8 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        "error: input x[];\\x0aint evil(void){return 42;}\\x0aextern int y.bin: a control "
        "character cannot stand in an identifier",
        1,
-       "",
+       "strtab2c: error: input x[];\\x0aint evil(void){return 42;}\\x0aextern int y.bin: a "
+       "control character cannot stand in an identifier",
        {}},
       {"a directory at the output",
        [](const ToolDir& s) { return one_string(s) && (s.mkdir("in_bin.c"), true); },
@@ -252,14 +285,14 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        {"res", "gen/res.c"},
        "error: output gen/res.c would overwrite gen/res.c",
        8,
-       "",
+       "strtab2c: error: output gen/res.c would overwrite gen/res.c",
        {}},
       {"the output is the include, spelt otherwise",
        include_at_the_output,
        {"res", "gen/../gen/res.c"},
        "error: output gen/../gen/res.c would overwrite gen/../gen/res.c",
        8,
-       "",
+       "strtab2c: error: output gen/../gen/res.c would overwrite gen/../gen/res.c",
        {}},
       {"the output is the input through a link",
        [](const ToolDir& s) {
@@ -275,7 +308,7 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        {"tbl", "gen/inc.h"},
        "error: output gen/tbl.c would overwrite tbl",
        8,
-       "",
+       "strtab2c: error: output gen/tbl.c would overwrite tbl",
        {{"gen/inc.h", ""}}},
       {"a held output",
        [](const ToolDir& s) {
@@ -305,7 +338,7 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
                    {"t.bin", include},
                    std::string("error: include ") + include + " is the input t.bin",
                    3,
-                   "",
+                   std::string("strtab2c: error: include ") + include + " is the input t.bin",
                    {}});
   }
   for (const FailureCase& c : all) {

@@ -73,7 +73,12 @@ TEST(Cli, ArgumentsAsPeopleTypeThem) {
       {{"--portable-c", "t.bin", "t.h"}, {"--portable-c", "t.bin", "t.h"}, ""},
       {{"t.bin", "--portable-c", "t.h"}, {"--portable-c", "t.bin", "t.h"}, ""},
       {{"t.bin", "t.h", "--portable-c"}, {"--portable-c", "t.bin", "t.h"}, ""},
-      {{"--", "--odd.bin", "t.h"}, {"--", "--odd.bin", "t.h"}, ""},
+      {{"--", "--odd.bin", "t.h"},
+       {"--", "--odd.bin", "t.h"},
+       "strtab2c: warning: table --odd.bin gives the identifier RES_STRING_--ODD_BIN, which is "
+       "not a valid C identifier: '-' cannot stand in one. Rename the file so that its name, "
+       "with its last '.' taken as '_', holds only letters, digits and '_'." +
+           std::string(kEol)},
   };
   for (const auto& c : cases) {
     ToolDir s, plain;
@@ -105,9 +110,12 @@ TEST(Cli, ArgumentsAsPeopleTypeThem) {
 TEST(Cli, VersionAndHelpAnswerOnStdout) {
   ToolDir s;
   const std::string usage = "usage: strtab2c [options] [--] <string resource file> <include file>";
+  const std::string eol = kEol;
+  const std::string hint =
+      "strtab2c: " + usage + eol + "strtab2c: try 'strtab2c --help' (or -h) for the options" + eol;
   const std::string unknown =
-      "strtab2c: unknown option --bogus (a path that begins with \"--\" goes after \"--\")" +
-      std::string(kEol);
+      "strtab2c: unknown option --bogus (a path that begins with \"--\" goes after \"--\")" + eol +
+      hint;
   const struct {
     std::vector<std::string> args;
     int status;
@@ -117,11 +125,13 @@ TEST(Cli, VersionAndHelpAnswerOnStdout) {
       {{"--version"}, 0, std::string("strtab2c ") + STRTAB2C_VERSION, ""},
       {{"t.bin", "t.h", "--version"}, 0, std::string("strtab2c ") + STRTAB2C_VERSION, ""},
       {{"--help"}, 0, usage, ""},
-      {{"/?"}, kWindows ? 0 : kFailed, kWindows ? usage : "illegal params", ""},
+      {{"/?"}, kWindows ? 0 : kFailed, kWindows ? usage : "illegal params", kWindows ? "" : hint},
+      {{}, kFailed, "illegal params", hint},
       {{"--bogus"}, kFailed, "illegal params", unknown},
       {{"t.bin", "--bogus", "t.h"}, kFailed, "illegal params", unknown},
-      {{"-h"}, kFailed, "illegal params", ""},
-      {{"--portable-c", "t.bin"}, kFailed, "illegal params", ""},
+      {{"-h"}, 0, usage, ""},
+      {{"t.bin", "-h"}, 0, usage, ""},
+      {{"--portable-c", "t.bin"}, kFailed, "illegal params", hint},
       {{"t.bin", "--", "--portable-c"},
        kFailed,
        "open input t.bin failed",
@@ -129,10 +139,11 @@ TEST(Cli, VersionAndHelpAnswerOnStdout) {
   };
   for (const auto& c : cases) {
     const RunResult r = s.run(c.args);
-    EXPECT_EQ(r.status, c.status) << c.args[0];
-    ASSERT_FALSE(r.lines.empty()) << c.args[0];
-    EXPECT_EQ(r.lines[0].rfind("usage", 0) == 0 ? r.lines[0] : r.lines.back(), c.line);
-    EXPECT_EQ(r.err, c.err) << c.args[0];
+    const std::string what = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(r.status, c.status) << what;
+    ASSERT_FALSE(r.lines.empty()) << what;
+    EXPECT_EQ(r.lines[0].rfind("usage", 0) == 0 ? r.lines[0] : r.lines.back(), c.line) << what;
+    EXPECT_EQ(r.err, c.err) << what;
   }
   // "--" ended the options: a header named --portable-c was made, and nothing else.
   EXPECT_EQ(s.list(), std::vector<std::string>{"--portable-c"});
@@ -202,9 +213,15 @@ TEST(Cli, BuildSystemOptions) {
     std::string err;
     bool committed;         // r_bin.c written and the fragment replaced
     std::size_t log_lines;  // in r.log, 0: no log
+    std::string log_last;   // the log's last line
   } cases[] = {
-      {{"--replace-include", "r.bin", "r.decl"}, 0, "", true, 0},
-      {{"--replace-include", "--log", "r.log", "r.bin", "r.decl"}, 0, findings, true, 8 + 7},
+      {{"--replace-include", "r.bin", "r.decl"}, 0, "", true, 0, ""},
+      {{"--replace-include", "--log", "r.log", "r.bin", "r.decl"},
+       0,
+       findings,
+       true,
+       8 + 7,
+       "text len 0"},
       {{"--log=r.log", "--strict", "--replace-include", "r.bin", "r.decl"},
        kFailed,
        findings +
@@ -212,17 +229,27 @@ TEST(Cli, BuildSystemOptions) {
            "output: r.log)" +
            eol,
        false,
-       8 + 7 + 1},
+       8 + 7 + 1,
+       "error: findings in r.bin fail the run (--strict)"},
       {{"--log", "r.log", "bad.bin", "r.decl"},
        kFailed,
-       "strtab2c: bad.bin: error: unsupported encoding 0 (full output: r.log)" + eol,
+       "strtab2c: bad.bin: error: unsupported encoding 0 (full output: r.log)" + eol +
+           "strtab2c: bad.bin: not a string resource file: it holds 0 bytes, fewer than the 16 "
+           "of its header" +
+           eol +
+           "strtab2c: a string resource file begins with a 16-byte header (the string count in "
+           "bytes 4-5, the encoding in byte 9), then a 16-byte entry per string (its offset in "
+           "bytes 0-3, its length in bytes 4-5), then the strings' bytes" +
+           eol,
        false,
-       3},
+       3,
+       "error: unsupported encoding 0"},
       {{"--log", "gone/r.log", "r.bin", "r.decl"},
        kFailed,
        "strtab2c: error: open log gone/r.log failed: No such file or directory" + eol,
        false,
-       0},
+       0,
+       ""},
   };
   for (const auto& c : cases) {
     ToolDir s;
@@ -234,7 +261,9 @@ TEST(Cli, BuildSystemOptions) {
     EXPECT_EQ(r.status, c.status) << what;
     EXPECT_EQ(r.err, c.err) << what;
     EXPECT_EQ(s.exists("r.log"), c.log_lines > 0) << what;
-    EXPECT_EQ(split_lines(s.read("r.log")).size(), c.log_lines) << what;
+    const std::vector<std::string> log = split_lines(s.read("r.log"));
+    EXPECT_EQ(log.size(), c.log_lines) << what;
+    EXPECT_EQ(log.empty() ? "" : log.back(), c.log_last) << what;
     // With a log, stdout stays empty: the log takes it all.
     EXPECT_EQ(r.out.empty(), c.log_lines > 0 || c.args[1] == "gone/r.log") << what;
     EXPECT_EQ(s.read("r.decl"), c.committed ? reference_declarations("R_BIN", kEol) : "// old\n")

@@ -29,9 +29,10 @@ inline void expect_run_lines(const RunResult& r, const std::string& input,
                              const std::string& out_path, const std::string& vname,
                              bool input_has_dir, const std::vector<std::string>& tail) {
   ASSERT_EQ(r.lines.size(), 8 + tail.size()) << r.out;
-  const std::regex trace_arg("(.*main\\.cpp) ([0-9]+): (.*)");
-  const std::regex trace("(.*main\\.cpp) ([0-9]+)");
-  const std::regex trace_out("(.*main\\.cpp) ([0-9]+) : (.*)");
+  // The source path as the build names it, relative to the source tree: no build directory.
+  const std::regex trace_arg("(converter/main\\.cpp) ([0-9]+): (.*)");
+  const std::regex trace("(converter/main\\.cpp) ([0-9]+)");
+  const std::regex trace_out("(converter/main\\.cpp) ([0-9]+) : (.*)");
   std::smatch m;
   std::vector<int> numbers;
   ASSERT_TRUE(std::regex_match(r.lines[0], m, trace_arg)) << r.lines[0];
