@@ -210,6 +210,26 @@ elseif(CASE STREQUAL "export")
   run(${WORK_DIR}/consumer/consumer)
   expect("^Hello\\|1 $")
 
+elseif(CASE STREQUAL "cross_find_root")
+  # A firmware build whose toolchain file keeps packages to the sysroot finds the installed tool
+  # with NO_CMAKE_FIND_ROOT_PATH, and its objects are the target's.
+  set(firmware ${SOURCE_DIR}/tests/cmake/firmware)
+  run(${CMAKE_COMMAND} -S ${firmware} -B ${build} -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${PREFIX}
+      -DCMAKE_TOOLCHAIN_FILE=${firmware}/cortex-m3.cmake -DTABLE_DIR=${fixture}/tables)
+  build()
+  file(GLOB_RECURSE objects ${build}/*a_bin.c.o ${build}/*a_bin.c.obj)
+  run(arm-none-eabi-objdump -f ${objects})
+  expect("file format elf32-littlearm")
+  # Without it, the package is not found: the reason for the documented line.
+  file(READ ${firmware}/CMakeLists.txt text)
+  string(REPLACE " NO_CMAKE_FIND_ROOT_PATH" "" text "${text}")
+  file(MAKE_DIRECTORY ${WORK_DIR}/plain)
+  file(COPY ${firmware}/firmware.c ${firmware}/cortex-m3.cmake DESTINATION ${WORK_DIR}/plain)
+  file(WRITE ${WORK_DIR}/plain/CMakeLists.txt "${text}")
+  run(${CMAKE_COMMAND} -S ${WORK_DIR}/plain -B ${WORK_DIR}/plain/build -G ${GENERATOR}
+      -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/plain/cortex-m3.cmake
+      -DTABLE_DIR=${fixture}/tables EXPECT_FAIL)
+
 elseif(CASE STREQUAL "cross_host")
   # No emulator: the conversion runs a strtab2c built for this machine from the same sources.
   configure(-DFROM_SOURCE=${SOURCE_DIR} -DCMAKE_TOOLCHAIN_FILE=${mingw}
