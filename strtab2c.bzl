@@ -18,6 +18,8 @@ Mistakes in the names fail the analysis, naming the table; the reader's findings
 build output, naming the table, and fail the build with strict = True.
 """
 
+load("@rules_cc//cc:defs.bzl", "cc_library")
+
 def _names(path):
     """The tool's naming: the file name with its last '.' turned into '_', and its stem in
     identifiers, where only a-z are upper-cased."""
@@ -168,7 +170,7 @@ def strtab2c_tables(
                      visibility = ["//visibility:private"])
     native.filegroup(name = name + "_header", srcs = [files], output_group = "header",
                      visibility = ["//visibility:private"])
-    native.cc_library(
+    cc_library(
         name = name,
         srcs = [name + "_sources"],
         hdrs = [name + "_header"],
