@@ -19,6 +19,7 @@ bool* option_flag(const std::string& arg, CommandLine* line) {
       {"--strict", &line->strict},
       {"--table-header", &o.table_header},
       {"--address-space", &o.address_space},
+      {"--compress", &o.compress},
   };
   for (const auto& [name, flag] : flags) {
     if (arg == name) return flag;

@@ -18,6 +18,7 @@
 #include "include_file.hpp"
 #include "messages.hpp"
 #include "naming.hpp"
+#include "packer.hpp"
 #include "platform.hpp"
 #include "reporter.hpp"
 #include "res_file.hpp"
@@ -118,8 +119,16 @@ int run(Reporter& report, int argc, char** argv) {
 
   // The table's own header, left untouched (its time stamp too) when its text is the same, so
   // that code including it recompiles only when the count or the options change.
+  const StringSizes sizes =
+      line.options.compress ? string_sizes(bytes.view(), head.count()) : StringSizes{};
+  if (sizes.total > kPackMaxBytes) {
+    return report.fail(format(msg::kCompressTooLarge,
+                              static_cast<unsigned long long>(kPackMaxBytes), input_path.c_str(),
+                              static_cast<unsigned long long>(sizes.total)));
+  }
   const std::string header_text =
-      line.options.table_header ? table_header(stem, head.count(), line.options) : "";
+      line.options.table_header ? table_header(stem, head.count(), line.options, sizes.longest)
+                                : "";
   const bool new_header = line.options.table_header && !holds(names.header_path, header_text);
   GeneratedFile header;
   if (const std::string* victim =

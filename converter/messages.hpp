@@ -19,6 +19,8 @@ inline constexpr char kOpenOutput[] = "open output %s failed\n";
 inline constexpr char kWouldOverwrite[] = "error: output %s would overwrite %s\n";
 inline constexpr char kWriteFailed[] = "error: write %s failed\n";
 inline constexpr char kReplaceFailed[] = "error: replace %s failed\n";
+inline constexpr char kCompressTooLarge[] =
+    "error: --compress takes at most %llu bytes of strings; %s claims %llu\n";
 inline constexpr char kStrictFindings[] = "error: findings in %s fail the run (--strict)\n";
 inline constexpr char kOutOfMemory[] = "error: out of memory\n";
 inline constexpr char kSystemError[] = "error: %s\n";

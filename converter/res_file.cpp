@@ -55,6 +55,17 @@ bool check_res_head(std::string_view file, res_head* head) {
   return got == kRecordSize && head->encoding() == kSupportedEncoding;
 }
 
+StringSizes string_sizes(std::string_view file, unsigned count) {
+  StringSizes sizes;
+  for (unsigned n = 1; n <= count && std::uint64_t{n} * kRecordSize + kRecordSize <= file.size();
+       ++n) {
+    const std::size_t length = little_endian(file.data() + n * kRecordSize + kLengthAt, 2);
+    sizes.total += length;
+    sizes.longest = std::max(sizes.longest, length);
+  }
+  return sizes;
+}
+
 StringRead ResReader::read(unsigned n) {
   StringRead result;
   const std::uint64_t slot = std::uint64_t{n} * kRecordSize;

@@ -67,6 +67,14 @@ struct StringRead {
   std::size_t got = 0;     // bytes that were in the file
 };
 
+// The bytes of all strings 1..count that the entries claim, and of the longest (missing
+// entries count 0).
+struct StringSizes {
+  std::uint64_t total = 0;
+  std::size_t longest = 0;
+};
+StringSizes string_sizes(std::string_view file, unsigned count);
+
 // Strings by number, from the file's bytes in memory: entries may point anywhere, in any order.
 class ResReader {
  public:

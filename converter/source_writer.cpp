@@ -40,6 +40,7 @@ constexpr char kArrayMiddle[] = "[] = {";
 constexpr char kArrayClose[] = "}; \n\n";
 constexpr char kExtern[] = "extern ";
 constexpr char kAddressSpace[] = "STRTAB2C_ADDRESS_SPACE";
+constexpr char kUnpackInclude[] = "#include <strtab2c_unpack.h>\n";
 // C linkage for C++, around declarations and definitions alike.
 constexpr char kLinkageOpen[] = "#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
 constexpr char kLinkageClose[] = "#ifdef __cplusplus\n}\n#endif\n";
@@ -54,14 +55,16 @@ std::string empty_unless_defined(const char* macro) {
 // the count and the lengths; with address_space each qualified where a named address space
 // goes.
 struct Types {
-  std::string bytes, table, count, lengths;
+  std::string space, bytes, table, count, lengths;
 };
 Types types(const SourceOptions& options) {
-  const std::string space = options.address_space ? std::string(kAddressSpace) + " " : "";
   Types t;
+  t.space = options.address_space ? std::string(kAddressSpace) + " " : "";
+  const std::string& space = t.space;
   t.bytes = "const " + space + "uint8_t";
   t.table = t.bytes + "* ";
   if (options.const_table || options.address_space) t.table += "const " + space;
+  if (options.compress) t.table = "const " + space + "strtab2c_packed ";
   t.count = "const " + space + "uint32_t ";
   t.lengths = "const " + space + "uint16_t ";
   return t;
@@ -73,9 +76,11 @@ std::string declaration_lines(const Identifiers& ids, const SourceOptions& optio
                               const std::string& size = {}) {
   const Types t = types(options);
   std::string text;
+  if (options.compress) text += kUnpackInclude;
   if (options.address_space) text += empty_unless_defined(kAddressSpace);
   if (linkage) text += kLinkageOpen;
-  text.append(kExtern).append(t.table).append(ids.table).append("[" + size + "];\n");
+  text.append(kExtern).append(t.table).append(ids.table);
+  text.append(options.compress ? ";\n" : "[" + size + "];\n");
   text.append(kExtern).append(t.count).append(ids.count).append(";\n");
   if (options.lengths) {
     text.append(kExtern).append(t.lengths).append(ids.lengths).append("[" + size + "];\n");
@@ -139,13 +144,16 @@ std::string declarations(const std::string& upper_stem, const SourceOptions& opt
 }
 
 std::string table_header(const std::string& upper_stem, unsigned count,
-                         const SourceOptions& options) {
+                         const SourceOptions& options, std::size_t longest) {
   const Identifiers ids = identifiers(upper_stem);
   const std::string guard = "STRTAB2C_" + upper_stem + "_H";
   std::string text = "/* Made by strtab2c; do not edit. */\n";
   text += "#ifndef " + guard + "\n#define " + guard + "\n";
   text += "#include <res_manager_api.h>\n";
   text += "#define " + ids.count_macro + " " + std::to_string(count) + "u\n";
+  if (options.compress) {
+    text += "#define " + ids.table + "_LONGEST " + std::to_string(longest) + "u\n";
+  }
   text += declaration_lines(ids, options, true, count > 0 ? ids.count_macro : "");
   return text + "#endif\n";
 }
@@ -166,6 +174,7 @@ void SourceWriter::number(unsigned value) {
 
 void SourceWriter::preamble() {
   out_.append(kInclude);
+  if (options_.compress) out_.append(kUnpackInclude);
   if (options_.table_header) out_.append("#include \"" + header_name_ + "\"\n");
   if (options_.address_space) out_.append(empty_unless_defined(kAddressSpace));
   if (options_.attribute_macros) {
@@ -281,6 +290,11 @@ void SourceWriter::tables(unsigned count) {
     number(arrays_.empty() ? n : arrays_[n - 1]);
   }
   out_.append("}; \n");
+  count_and_lengths(count);
+}
+
+void SourceWriter::count_and_lengths(unsigned count) {
+  const bool one_null = options_.portable_c && count == 0;
   attribute(kCountAttribute);
   out_.append(types(options_).count);
   out_.append(ids_.count);
@@ -298,6 +312,61 @@ void SourceWriter::tables(unsigned count) {
     }
     out_.append("}; \n");
   }
+}
+
+template <typename Number>
+void SourceWriter::numbers(const char* type, const char* name, const std::vector<Number>& values) {
+  // Never empty: a zero-size array is no ISO C.
+  const std::size_t size = std::max<std::size_t>(values.size(), 1);
+  attribute(kStringAttribute);
+  out_.append("static const ");
+  out_.append(types(options_).space);
+  out_.append(type);
+  out_.append(name);
+  out_.append("[");
+  number(static_cast<unsigned>(size));
+  out_.append("] = {");
+  if (values.empty()) out_.append("0");
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out_.append(", ");
+    number(values[i]);
+  }
+  out_.append("}; \n");
+}
+
+void SourceWriter::packed(const PackedTable& p, const std::vector<std::string_view>& strings) {
+  numbers("uint16_t ", "PACKED_CODES", p.codes);
+  numbers("uint16_t ", "PACKED_SYMBOLS", p.symbols);
+  numbers("uint16_t ", "PACKED_PAIRS", p.pairs);
+  numbers("uint32_t ", "PACKED_BLOCKS", p.blocks);
+  numbers("uint16_t ", "PACKED_STARTS", p.starts);
+  attribute(kStringAttribute);
+  out_.append("static ");
+  out_.append(types(options_).bytes);
+  out_.append(" PACKED_BITS[");
+  number(static_cast<unsigned>(std::max<std::size_t>(p.bits.size(), 1)));
+  out_.append("] = {");
+  items(p.bits.empty()
+            ? std::string_view("", 1)
+            : std::string_view(reinterpret_cast<const char*>(p.bits.data()), p.bits.size()));
+  out_.append(kArrayClose);
+  if (options_.portable_c && !options_.table_header) {
+    out_.append(declaration_lines(ids_, options_, true));
+  }
+  attribute(kTableAttribute);
+  out_.append(types(options_).table);
+  out_.append(ids_.table);
+  out_.append(" = {");
+  number(p.count);
+  out_.append(", ");
+  number(p.block_shift);
+  out_.append(", ");
+  number(p.max_bits);
+  out_.append(
+      ", PACKED_CODES, PACKED_SYMBOLS, PACKED_PAIRS, PACKED_BLOCKS, PACKED_STARTS, "
+      "PACKED_BITS}; \n");
+  for (std::string_view s : strings) lengths_.push_back(static_cast<std::uint16_t>(s.size()));
+  count_and_lengths(p.count);
 }
 
 }  // namespace strtab2c

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "naming.hpp"
+#include "packer.hpp"
 #include "text_output.hpp"
 
 namespace strtab2c {
@@ -48,6 +49,9 @@ struct SourceOptions {
   // Every type that names the table's data carries STRTAB2C_ADDRESS_SPACE (defined empty unless
   // the project defines it) where a named address space goes, and the table is const.
   bool address_space = false;
+  // The strings packed (packer.hpp) into one strtab2c_packed RES_STRING_<STEM>, each unpacked
+  // on its own by unpack/strtab2c_unpack.c; the count and the lengths as ever.
+  bool compress = false;
 };
 
 // The longest literal every target compiler takes: the least ISO C promises. Longer strings keep
@@ -61,9 +65,10 @@ std::string declarations(const std::string& upper_stem, const SourceOptions& opt
 
 // The text of the table's own header (with options.table_header): an include guard, the count
 // as RES_STRING_<STEM>_COUNT, the declarations with C linkage for C++, the arrays sized with the
-// count (unsized for an empty table: a zero-size array is no ISO C).
+// count (unsized for an empty table: a zero-size array is no ISO C); with options.compress also
+// RES_STRING_<STEM>_LONGEST, the longest string's bytes.
 std::string table_header(const std::string& upper_stem, unsigned count,
-                         const SourceOptions& options);
+                         const SourceOptions& options, std::size_t longest = 0);
 
 // Renders the generated source of one table into a TextOutput, front to back.
 class SourceWriter {
@@ -84,9 +89,15 @@ class SourceWriter {
   // 1..count. With portable_c an empty table is one null pointer (the count stays 0): a
   // zero-size array is no ISO C or C++.
   void tables(unsigned count);
+  // With options.compress, in place of the arrays and tables: the packed table, the count and
+  // the lengths of strings.
+  void packed(const PackedTable& table, const std::vector<std::string_view>& strings);
 
  private:
+  template <typename Number>
+  void numbers(const char* type, const char* name, const std::vector<Number>& values);
   void number(unsigned value);
+  void count_and_lengths(unsigned count);
   // "[N] = {" of a table of count items, or "[1] = {0" for one null item in place of none.
   void array_size(unsigned count, bool one_null);
   // The attribute macro a definition begins with, and its blank (nothing without the option).

@@ -1,0 +1,219 @@
+#include "packer.hpp"
+
+#include <algorithm>
+#include <queue>
+#include <unordered_map>
+
+namespace strtab2c {
+
+namespace {
+
+using Symbols = std::vector<std::uint16_t>;
+constexpr unsigned kFirstPair = kPackEnd + 1;
+constexpr unsigned kMaxPairs = 8192;
+// A pair pays for its table entries (two symbols, and its place in the code's) from about this
+// many uses on.
+constexpr std::uint32_t kMinUses = 8;
+constexpr std::size_t kPairsPerPass = 256;
+
+std::uint32_t key(std::uint16_t a, std::uint16_t b) { return std::uint32_t{a} << 16 | b; }
+
+// How often each pair of adjacent symbols stands in the text: a flat table, cleared and filled
+// again each pass (a map's nodes cost more than the counting).
+class PairUses {
+ public:
+  explicit PairUses(std::size_t symbols) {
+    std::size_t size = 1024;
+    while (size < 2 * symbols) size *= 2;
+    slots_.resize(size);
+  }
+  void clear() { std::fill(slots_.begin(), slots_.end(), kEmpty); }
+  void add(std::uint32_t k) {
+    std::size_t i = (k * 0x9E3779B1u) & (slots_.size() - 1);
+    while (slots_[i] != kEmpty && static_cast<std::uint32_t>(slots_[i] >> 32) != k) {
+      i = (i + 1) & (slots_.size() - 1);
+    }
+    slots_[i] =
+        (std::uint64_t{k} << 32) | ((slots_[i] == kEmpty ? 0 : slots_[i] & 0xffffffffu) + 1);
+  }
+  template <typename Visit>
+  void each(Visit visit) const {
+    for (std::uint64_t slot : slots_) {
+      if (slot != kEmpty)
+        visit(static_cast<std::uint32_t>(slot >> 32), static_cast<std::uint32_t>(slot));
+    }
+  }
+
+ private:
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // no pair holds symbol 0xffff
+  std::vector<std::uint64_t> slots_;
+};
+
+// Byte pairs, then pairs of pairs: each pass counts the adjacent symbols of the strings (never
+// across an end) and replaces the most used pairs that share no symbol, most used first.
+void replace_pairs(Symbols* text, Symbols* pairs) {
+  std::vector<unsigned> depth(kFirstPair, 0);
+  PairUses uses(text->size());
+  while (pairs->size() / 2 < kMaxPairs) {
+    uses.clear();
+    for (std::size_t i = 0; i + 1 < text->size(); ++i) {
+      if ((*text)[i] != kPackEnd && (*text)[i + 1] != kPackEnd)
+        uses.add(key((*text)[i], (*text)[i + 1]));
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranked;  // uses, key
+    uses.each([&ranked](std::uint32_t k, std::uint32_t n) {
+      if (n >= kMinUses) ranked.emplace_back(n, k);
+    });
+    std::sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) {
+      return x.first != y.first ? x.first > y.first : x.second < y.second;
+    });
+    // Replacing (a, b) changes the uses of pairs that overlap it in the text, those that end with
+    // a or begin with b: a pass takes none of those.
+    std::unordered_map<std::uint32_t, std::uint16_t> chosen;
+    std::vector<bool> begins(depth.size(), false), ends(depth.size(), false);
+    for (const auto& [n, k] : ranked) {
+      const std::uint16_t a = static_cast<std::uint16_t>(k >> 16),
+                          b = static_cast<std::uint16_t>(k);
+      if (chosen.size() == kPairsPerPass || pairs->size() / 2 == kMaxPairs) break;
+      // The decoder's stack bounds the nesting.
+      if (ends[a] || begins[b] || std::max(depth[a], depth[b]) + 2 >= kPackDepth) {
+        continue;
+      }
+      begins[a] = ends[b] = true;
+      const auto symbol = static_cast<std::uint16_t>(kFirstPair + pairs->size() / 2);
+      chosen.emplace(k, symbol);
+      pairs->push_back(a);
+      pairs->push_back(b);
+      depth.push_back(std::max(depth[a], depth[b]) + 1);
+      begins.push_back(false);
+      ends.push_back(false);
+    }
+    if (chosen.empty()) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text->size(); ++i) {
+      const auto found = i + 1 < text->size() && begins[(*text)[i]]
+                             ? chosen.find(key((*text)[i], (*text)[i + 1]))
+                             : chosen.end();
+      if (found != chosen.end()) {
+        (*text)[out++] = found->second;
+        ++i;
+      } else {
+        (*text)[out++] = (*text)[i];
+      }
+    }
+    text->resize(out);
+  }
+}
+
+// Code lengths of a Huffman code for the used symbols, none longer than kPackMaxBits: where the
+// code runs longer, the rarest uses are halved (at least 1) and the code made again.
+std::vector<unsigned> code_lengths(std::vector<std::uint64_t> uses) {
+  for (;;) {
+    struct Node {
+      std::uint64_t weight;
+      std::uint32_t id;  // leaves first, by symbol: ties fall the same way every run
+      bool operator>(const Node& o) const {
+        return weight != o.weight ? weight > o.weight : id > o.id;
+      }
+    };
+    std::priority_queue<Node, std::vector<Node>, std::greater<Node>> queue;
+    std::vector<std::uint32_t> parent(uses.size(), 0);
+    for (std::uint32_t s = 0; s < uses.size(); ++s) {
+      if (uses[s] > 0) queue.push({uses[s], s});
+    }
+    std::vector<unsigned> lengths(uses.size(), 0);
+    if (queue.size() == 1) lengths[queue.top().id] = 1;
+    while (queue.size() > 1) {
+      const Node a = queue.top();
+      queue.pop();
+      const Node b = queue.top();
+      queue.pop();
+      const auto id = static_cast<std::uint32_t>(parent.size());
+      parent.push_back(0);
+      parent[a.id] = parent[b.id] = id;
+      queue.push({a.weight + b.weight, id});
+    }
+    unsigned longest = 0;
+    for (std::uint32_t s = 0; s < uses.size(); ++s) {
+      if (uses[s] == 0 || queue.size() != 1) continue;
+      for (std::uint32_t n = s; n != queue.top().id; n = parent[n]) ++lengths[s];
+      longest = std::max(longest, lengths[s]);
+    }
+    if (longest <= kPackMaxBits) return lengths;
+    for (auto& u : uses) {
+      if (u > 0) u = (u + 1) / 2;
+    }
+  }
+}
+
+}  // namespace
+
+PackedTable pack(const std::vector<std::string_view>& strings) {
+  PackedTable p;
+  p.count = static_cast<std::uint32_t>(strings.size());
+  Symbols text;
+  for (std::string_view s : strings) {
+    for (unsigned char c : s) text.push_back(c);
+    text.push_back(kPackEnd);
+    p.longest = std::max(p.longest, s.size());
+  }
+  replace_pairs(&text, &p.pairs);
+
+  std::vector<std::uint64_t> uses(kFirstPair + p.pairs.size() / 2, 0);
+  for (std::uint16_t s : text) ++uses[s];
+  const std::vector<unsigned> lengths = code_lengths(uses);
+  // Canonical: by length, then by symbol; each length's codes follow the last of the one before.
+  for (unsigned n : lengths) p.max_bits = std::max(p.max_bits, n);
+  p.codes.assign(p.max_bits + 1, 0);
+  for (unsigned n = 1; n <= p.max_bits; ++n) {
+    for (std::uint16_t s = 0; s < lengths.size(); ++s) {
+      if (lengths[s] == n) {
+        p.symbols.push_back(s);
+        ++p.codes[n];
+      }
+    }
+  }
+  std::vector<std::uint32_t> code(lengths.size(), 0);
+  std::uint32_t next = 0;
+  for (std::size_t i = 0, n = 1; i < p.symbols.size(); ++i) {
+    for (; lengths[p.symbols[i]] > n; ++n) next <<= 1;
+    code[p.symbols[i]] = next++;
+  }
+
+  // The strings' codes, one after another; where each begins.
+  std::vector<std::uint32_t> begins;
+  std::uint64_t at = 0;
+  std::uint32_t string_start = 0;
+  bool starting = true;
+  for (std::uint16_t s : text) {
+    if (starting) {
+      begins.push_back(static_cast<std::uint32_t>(at));
+      string_start = static_cast<std::uint32_t>(at);
+      starting = false;
+    }
+    for (unsigned b = lengths[s]; b-- > 0;) {
+      if (at % 8 == 0) p.bits.push_back(0);
+      if ((code[s] >> b) & 1) p.bits.back() |= static_cast<std::uint8_t>(0x80u >> (at % 8));
+      ++at;
+    }
+    if (s == kPackEnd) {
+      p.string_bits.push_back(static_cast<std::uint32_t>(at) - string_start);
+      starting = true;
+    }
+  }
+  // The largest blocks whose strings all begin within 65535 bits of the block's first.
+  for (p.block_shift = 6; p.block_shift > 0; --p.block_shift) {
+    bool fits = true;
+    for (std::size_t i = 0; i < begins.size() && fits; ++i) {
+      fits = begins[i] - begins[i >> p.block_shift << p.block_shift] <= 0xffff;
+    }
+    if (fits) break;
+  }
+  for (std::size_t i = 0; i < begins.size(); ++i) {
+    if ((i >> p.block_shift << p.block_shift) == i) p.blocks.push_back(begins[i]);
+    p.starts.push_back(static_cast<std::uint16_t>(begins[i] - p.blocks.back()));
+  }
+  return p;
+}
+
+}  // namespace strtab2c
