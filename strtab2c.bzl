@@ -44,6 +44,7 @@ def _strtab2c_tables_impl(ctx):
         ("--attribute-macros", ctx.attr.attribute_macros),
         ("--string-literals", ctx.attr.string_literals),
         ("--address-space", ctx.attr.address_space),
+        ("--compress", ctx.attr.compress),
         ("--strict", ctx.attr.strict),
     ]:
         if on:
@@ -117,6 +118,7 @@ _strtab2c_tables = rule(
         "attribute_macros": attr.bool(default = False),
         "string_literals": attr.bool(default = True),
         "address_space": attr.bool(default = False),
+        "compress": attr.bool(default = False),
         "strict": attr.bool(default = False),
         "_tool": attr.label(
             default = Label("//:strtab2c"),
@@ -137,6 +139,7 @@ def strtab2c_tables(
         attribute_macros = False,
         string_literals = True,
         address_space = False,
+        compress = False,
         strict = False,
         **kwargs):
     """A cc_library `name` of the tables converted into C, and `header`, which includes each
@@ -147,8 +150,9 @@ def strtab2c_tables(
       tables: the string resource files, one conversion each.
       header: the header's file name, as the consumer includes it ("ui_strings.h").
       deps: what provides res_manager_api.h, which every generated file includes.
-      portable_c, const_table, lengths, attribute_macros, string_literals, address_space: the
-        tool's options, with the defaults of strtab2c_add_tables().
+      portable_c, const_table, lengths, attribute_macros, string_literals, address_space,
+        compress: the tool's options, with the defaults of strtab2c_add_tables(); with compress
+        the library also depends on the decoder, @strtab2c//:unpack.
       strict: the reader's findings (a missing entry, a string cut short) fail the build.
       **kwargs: passed to the cc_library (visibility, tags, ...).
     """
@@ -163,6 +167,7 @@ def strtab2c_tables(
         attribute_macros = attribute_macros,
         string_literals = string_literals,
         address_space = address_space,
+        compress = compress,
         strict = strict,
         visibility = ["//visibility:private"],
     )
@@ -175,6 +180,6 @@ def strtab2c_tables(
         srcs = [name + "_sources"],
         hdrs = [name + "_header"],
         includes = [files],
-        deps = deps,
+        deps = deps + ([Label("//:unpack")] if compress else []),
         **kwargs
     )

@@ -2,7 +2,7 @@
 #                     [DEPENDS <target or file>...] [INSTALL_DESTINATION <dir>]
 #                     [PORTABLE_C [<bool>]] [CONST_TABLE [<bool>]] [LENGTHS [<bool>]]
 #                     [ATTRIBUTE_MACROS [<bool>]] [STRING_LITERALS [<bool>]]
-#                     [ADDRESS_SPACE [<bool>]])
+#                     [ADDRESS_SPACE [<bool>]] [COMPRESS [<bool>]])
 #
 # Converts string tables into C sources for <target>. Each table is one build step, the tool
 # alone: it writes the generated .c and the table's own header (<name>_<ext>.h: the count as
@@ -21,8 +21,9 @@
 # default: the generated files are compiled as C, and literals compile several times faster than
 # one initializer per byte) writes each string of up to 4095 bytes as a C string literal;
 # ADDRESS_SPACE qualifies every type of the data with STRTAB2C_ADDRESS_SPACE (avr-gcc's __flash,
-# sdcc's __code; empty unless the project defines it). The headers give C linkage to C++
-# includers. DEPENDS names the targets (or files) that make tables in
+# sdcc's __code; empty unless the project defines it); COMPRESS packs each table's strings into
+# one strtab2c_packed, read with strtab2c_unpack(), whose decoder (strtab2c::unpack) is compiled
+# into <target>. The headers give C linkage to C++ includers. DEPENDS names the targets (or files) that make tables in
 # other parts of the build: the conversions wait for them, with every generator.
 #
 # A relative HEADER is taken from the current binary directory, relative TABLES from the current
@@ -136,13 +137,13 @@ endfunction()
 
 function(strtab2c_add_tables target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "PUBLIC;STRICT"
-                        "HEADER;INSTALL_DESTINATION;PORTABLE_C;CONST_TABLE;LENGTHS;ATTRIBUTE_MACROS;STRING_LITERALS;ADDRESS_SPACE"
+                        "HEADER;INSTALL_DESTINATION;PORTABLE_C;CONST_TABLE;LENGTHS;ATTRIBUTE_MACROS;STRING_LITERALS;ADDRESS_SPACE;COMPRESS"
                         "TABLES;DEPENDS")
   # Each option: the word alone means ON, a value says which; PORTABLE_C and STRING_LITERALS are
   # on unless turned off.
   set(tool_options --replace-include --table-header)
   foreach(option PORTABLE_C CONST_TABLE LENGTHS ATTRIBUTE_MACROS STRING_LITERALS ADDRESS_SPACE
-                 STRICT)
+                 COMPRESS STRICT)
     if(option IN_LIST ARG_KEYWORDS_MISSING_VALUES)
       set(ARG_${option} ON)
     elseif(NOT DEFINED ARG_${option})
@@ -163,7 +164,7 @@ function(strtab2c_add_tables target)
                         "[INSTALL_DESTINATION <dir>] [PORTABLE_C [<bool>]] "
                         "[CONST_TABLE [<bool>]] [LENGTHS [<bool>]] "
                         "[ATTRIBUTE_MACROS [<bool>]] [STRING_LITERALS [<bool>]] "
-                        "[ADDRESS_SPACE [<bool>]]): "
+                        "[ADDRESS_SPACE [<bool>]] [COMPRESS [<bool>]]): "
                         "HEADER and TABLES are required; unknown arguments: "
                         "${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -323,6 +324,18 @@ function(strtab2c_add_tables target)
       target_include_directories(${target} PRIVATE "${dir}")
     endif()
   endforeach()
+  # The decoder of packed tables, compiled into the target; its header for the target's users.
+  if(ARG_COMPRESS)
+    if(NOT TARGET strtab2c::unpack)
+      message(FATAL_ERROR "strtab2c_add_tables(${target}): COMPRESS needs the decoder, "
+                          "strtab2c::unpack: use find_package(strtab2c) or the strtab2c sources")
+    endif()
+    target_link_libraries(${target} PRIVATE strtab2c::unpack)
+    if(ARG_PUBLIC)
+      target_include_directories(${target} PUBLIC
+        "$<TARGET_PROPERTY:strtab2c::unpack,INTERFACE_INCLUDE_DIRECTORIES>")
+    endif()
+  endif()
   if(ARG_INSTALL_DESTINATION)
     install(FILES "${header}" ${table_headers} DESTINATION "${ARG_INSTALL_DESTINATION}")
     target_include_directories(${target} INTERFACE

@@ -81,7 +81,7 @@ function(expect pattern)
   endif()
 endfunction()
 
-set(targets //:app //:cxx_app @strtab2c//:strtab2c)
+set(targets //:app //:cxx_app //:packed_app @strtab2c//:strtab2c)
 bazel(build ${targets})
 # The reader's findings in the build output, naming the table.
 expect("strtab2c: tables/broken.bin: error: cannot find string resource for id 2")
@@ -89,6 +89,8 @@ run(${ws}/bazel-bin/app)
 expect("^Hello\\|1\n$")
 run(${ws}/bazel-bin/cxx_app)
 expect("^Hello\\|1\\|0\\|0\n$")
+run(${ws}/bazel-bin/packed_app)
+expect("^Hello\\|1\n$")
 # The tool alone, of CMake's version.
 run(${ws}/bazel-bin/external/strtab2c/strtab2c --version)
 expect("^strtab2c ${VERSION}\n$")
@@ -222,7 +224,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "a build with the remote cache failed:\n${out}")
 endif()
 string(REPLACE ";" "\n" steps "${steps}")
-set(expected "first: 5 run, 0 from the cache\nsecond: 0 run, 5 from the cache\n"
+set(expected "first: 6 run, 0 from the cache\nsecond: 0 run, 6 from the cache\n"
              "changed: 1 run, 0 from the cache")
 string(CONCAT expected ${expected})
 if(NOT steps STREQUAL expected)

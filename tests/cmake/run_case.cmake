@@ -210,6 +210,18 @@ elseif(CASE STREQUAL "export")
   run(${WORK_DIR}/consumer/consumer)
   expect("^Hello\\|1 $")
 
+elseif(CASE STREQUAL "compress")
+  # The example's tables packed, the installed decoder compiled into the program.
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples -B ${build} -G ${GENERATOR}
+      -DCMAKE_PREFIX_PATH=${PREFIX} -DHELLO_COMPRESS=ON)
+  build()
+  run(${build}/hello_strings)
+  expect("^en 1: Open file en 2: Save changes\\? en 3: Close de 1: Datei öffnen de 2: Änderungen speichern\\? de 3: Schließen $")
+  file(READ ${build}/gen/strings_en_bin.h header)
+  if(NOT header MATCHES "extern const strtab2c_packed RES_STRING_STRINGS_EN_BIN;")
+    message(FATAL_ERROR "not packed:\n${header}")
+  endif()
+
 elseif(CASE STREQUAL "cross_find_root")
   # A firmware build whose toolchain file keeps packages to the sysroot finds the installed tool
   # with NO_CMAKE_FIND_ROOT_PATH, and its objects are the target's.
