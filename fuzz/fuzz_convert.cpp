@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "convert.hpp"
+#include "packer.hpp"
 #include "res_file.hpp"
+#include "strtab2c_unpack.h"
 
 namespace {
 
@@ -147,6 +149,42 @@ std::string parse_literal(std::string_view* text, std::size_t length) {
   return bytes;
 }
 
+// Header bit 1: the strings packed, each unpacked on its own by the C decoder and compared with
+// the entry's bytes.
+void check_packed(std::string_view file, unsigned count) {
+  std::vector<std::string> want(count);
+  std::vector<std::string_view> strings;
+  for (unsigned n = 1; n <= count; ++n) {
+    bool missing = false;
+    want[n - 1] = expected_string(file, n, &missing);
+    strings.push_back(want[n - 1]);
+  }
+  const PackedTable p = pack(strings);
+  const strtab2c_packed table = {p.count,
+                                 static_cast<std::uint8_t>(p.block_shift),
+                                 static_cast<std::uint8_t>(p.max_bits),
+                                 p.codes.data(),
+                                 p.symbols.data(),
+                                 p.pairs.data(),
+                                 p.blocks.data(),
+                                 p.starts.data(),
+                                 p.bits.data()};
+  std::string out(65536, '\0');
+  for (unsigned i = 0; i < count; ++i) {
+    const std::size_t n =
+        strtab2c_unpack(&table, i, reinterpret_cast<std::uint8_t*>(&out[0]), out.size());
+    check(n == want[i].size() && out.compare(0, n, want[i]) == 0, "unpacks the entry's bytes");
+  }
+  check(strtab2c_unpack(&table, count, nullptr, 0) == 0, "nothing past the count");
+  SourceOptions options;
+  options.compress = true;
+  BudgetOutput sink;
+  CountingDiagnostics diag;
+  std::string err;
+  check(convert(file, "FUZZ", options, sink, diag, &err) == !sink.failed, "packed result");
+  check(sink.failed || diag.strings == count, "one text len per packed string");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -158,7 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const unsigned count = le(file, 4, 2);  // the count as the format defines it
   check(head.count() == count, "count read at bytes 4-5");
-  // Header bytes 0-3 are not interpreted: bit 0 picks the form of the arrays.
+  // Header bytes 0-3 are not interpreted: bit 0 picks the form of the arrays, bit 1 packs.
+  if (data[0] & 2) {
+    check_packed(file, count);
+    return 0;
+  }
   SourceOptions options;
   options.string_literals = (data[0] & 1) != 0;
   BudgetOutput sink;

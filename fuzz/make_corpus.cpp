@@ -29,13 +29,19 @@ int main(int argc, char** argv) {
                                              "0\x7f\xff",
                                              6),
                                  std::string(65, '?'), std::string(4096, 'x')})},
+      {"packed_pairs", table({"Open file", "Open the file", "Save the file", "", "Save file",
+                              "Open file", std::string(300, 'a')})},
   };
   for (const auto& [name, bytes] : seeds) {
     std::ofstream(std::string(argv[1]) + "/" + name, std::ios::binary) << bytes;
-    // The same bytes with header bit 0 set, which has the fuzz target take the literals.
-    std::string literal = bytes;
-    if (!literal.empty()) literal[0] = static_cast<char>(literal[0] | 1);
-    std::ofstream(std::string(argv[1]) + "/" + name + "_literal", std::ios::binary) << literal;
+    // The same bytes with header bit 0 set, which has the fuzz target take the literals, and
+    // with bit 1, which has it pack the strings.
+    for (const auto& [bit, suffix] :
+         {std::pair<char, const char*>{1, "_literal"}, {2, "_packed"}}) {
+      std::string variant = bytes;
+      if (!variant.empty()) variant[0] = static_cast<char>(variant[0] | bit);
+      std::ofstream(std::string(argv[1]) + "/" + name + suffix, std::ios::binary) << variant;
+    }
   }
   return 0;
 }

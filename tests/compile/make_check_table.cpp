@@ -55,6 +55,23 @@ int main(int argc, char** argv) {
   }
   std::ofstream(dir + "/avr.bin", std::ios::binary) << testing_support::table(avr);
   std::ofstream(dir + "/avr.txt", std::ios::binary) << lines;
+  // For --compress: 65535 strings, the first of 65535 bytes holding every byte value, then
+  // repeats of a few words (which the dictionary takes), empty ones and one of each byte; and the
+  // reader's findings (a string cut short, missing entries).
+  std::vector<std::string> many;
+  for (int n = 0; n < 65535; ++n) {
+    if (n == 0) {
+      std::string big(65535, '\0');
+      for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 + i / 256);
+      many.push_back(big);
+    } else {
+      const char* words[] = {"Open", " file", "", "Cancel", " the ", "Datei", "\xc3\xb6" "ffnen"};
+      many.push_back(n % 97 == 0 ? std::string(1, static_cast<char>(n))
+                                 : std::string(words[n % 7]) + words[(n / 7) % 7] + words[n % 5]);
+    }
+  }
+  std::ofstream(dir + "/many.bin", std::ios::binary) << testing_support::table(many);
+  std::ofstream(dir + "/findings.bin", std::ios::binary) << testing_support::findings_table();
 
   std::string checks = "#define EXPECTED_COUNT " + std::to_string(strings.size()) + "\n";
   checks += "#define CHECK_STRINGS(bad) do { \\\n";

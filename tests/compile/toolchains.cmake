@@ -3,6 +3,10 @@
 #              _Static_assert/static_assert, a file-scope array size and a case label, the arrays
 #              sized by it, beside the appended declarations; an empty table's header is ISO C and
 #              C++; cppcheck's misra addon finds neither rule 8.11 nor 8.4 (where installed)
+#   packed     --compress: every string of tables with every byte value, 65535 strings, one of
+#              65535 bytes, missing entries and strings cut short unpacked and compared with the
+#              table file, alone and with every option (C, and the table as C++), by gcc and
+#              clang; the decoder silent under -std=c99 -pedantic-errors
 #   clang      every ISO C standard and C++17, -pedantic-errors -Wmissing-variable-declarations,
 #              the attribute macros undefined, string literals too; a C++ program of a table
 #              placed in sections runs; every kind of byte as a literal reads back exactly
@@ -16,7 +20,8 @@
 #   avr        avr-gcc for the ATmega328P: a table larger than its RAM links only placed in flash
 #              (PROGMEM), and the program, run by simavr, prints every string back from flash;
 #              the same through __flash (STRTAB2C_ADDRESS_SPACE), read by plain indexing, and a
-#              pointer that drops the qualifier refused under -Werror=addr-space-convert
+#              pointer that drops the qualifier refused under -Werror=addr-space-convert; and
+#              packed (--compress), the table and the decoder in flash, every string unpacked
 # cmake -DCHECK=<name> -DTOOL=<strtab2c> -DTABLE=<fw.bin> -DSOURCE_DIR=<tests/compile>
 #       -DINCLUDE=<dir of res_manager_api.h> -DWORK_DIR=<dir> [-DCC=<compiler>] -P toolchains.cmake
 cmake_policy(VERSION 3.20)  # quoted arguments are strings, not variables
@@ -106,6 +111,37 @@ if(CHECK STREQUAL "consumers")
       message(FATAL_ERROR "consumers: cppcheck's misra addon finds rule 8.11 or 8.4:\n${err}")
     endif()
   endif()
+elseif(CHECK STREQUAL "packed")
+  set(unpack "${SOURCE_DIR}/../../unpack")
+  foreach(cc gcc clang)
+    find_program(${cc}_path ${cc})
+    if(NOT ${cc}_path)
+      continue()
+    endif()
+    foreach(name ui_en many findings pe)
+      foreach(variant "plain;--compress" "all;--compress;--table-header;--address-space;--portable-c;--lengths;--attribute-macros;--const-table")
+        list(GET variant 0 kind)
+        list(REMOVE_AT variant 0)
+        set(dir "${WORK_DIR}/packed_${kind}")
+        file(MAKE_DIRECTORY "${dir}")
+        run("${TOOL}" ${variant} --replace-include "${table_dir}/${name}.bin" "${dir}/${name}.h")
+        string(TOUPPER "${name}" stem)
+        set(flags -std=c99 ${strict} "-I${INCLUDE}" "-I${unpack}" "-I${dir}")
+        set(table_language c)
+        if(kind STREQUAL "all")
+          set(table_language c++)  # the table as C++, the check and the decoder as C
+        endif()
+        run("${${cc}_path}" ${flags} -c "${unpack}/strtab2c_unpack.c" -o unpack.o)
+        run("${${cc}_path}" -x ${table_language} ${strict} "-I${INCLUDE}" "-I${unpack}"
+            "-I${dir}" -c "${dir}/${name}_bin.c" -o table.o)
+        run("${${cc}_path}" -std=c99 -Wall -Wextra -Werror "-I${INCLUDE}" "-I${unpack}"
+            -include "${dir}/${name}.h" -DTABLE=RES_STRING_${stem}_BIN
+            -c "${SOURCE_DIR}/packed_check.c" -o check.o)
+        run("${${cc}_path}" check.o table.o unpack.o -o check_${name})
+        run("${WORK_DIR}/check_${name}" "${table_dir}/${name}.bin")
+      endforeach()
+    endforeach()
+  endforeach()
 elseif(CHECK STREQUAL "clang")
   foreach(kind portable full placed literal)
     foreach(std c99 c11 c17 c2x)
@@ -265,6 +301,16 @@ elseif(CHECK STREQUAL "avr")
             "-I${avr}" "-I${WORK_DIR}/avr_flash")
   run("${CC}" ${flash} "${avr}/avr_flash_main.c" "${WORK_DIR}/avr_flash/avr_bin.c" -o flash.elf)
   avr_shows_every_string(flash.elf)
+  # Packed: the table and the decoder in flash, every string unpacked into RAM as it is printed.
+  file(MAKE_DIRECTORY "${WORK_DIR}/avr_packed")
+  run("${TOOL}" --compress --table-header --address-space "${table_dir}/avr.bin"
+      "${WORK_DIR}/avr_packed/avr.h")
+  set(packed_flags -mmcu=atmega328p -Os -std=gnu99 -Wall -Wextra -Werror
+                   -DSTRTAB2C_ADDRESS_SPACE=__flash "-I${avr}" "-I${WORK_DIR}/avr_packed"
+                   "-I${SOURCE_DIR}/../../unpack")
+  run("${CC}" ${packed_flags} "${avr}/avr_packed_main.c" "${WORK_DIR}/avr_packed/avr_bin.c"
+      "${SOURCE_DIR}/../../unpack/strtab2c_unpack.c" -o packed.elf)
+  avr_shows_every_string(packed.elf)
   file(WRITE "${WORK_DIR}/drop.c" "#include \"avr_bin.h\"\nconst uint8_t* drop(void);\n"
              "const uint8_t* drop(void) { return RES_STRING_AVR_BIN[1]; }\n")
   execute_process(COMMAND "${CC}" ${flash} -Werror=addr-space-convert -c drop.c
