@@ -96,6 +96,8 @@ inline constexpr char kUsage[] =
     "                 a constant, and the declarations, the arrays sized by it\n"
     "  --address-space  every type of the data qualified by STRTAB2C_ADDRESS_SPACE (e.g.\n"
     "                 __flash, __code); the table const; defined empty unless defined first\n"
+    "  --compress     the strings packed into one strtab2c_packed RES_STRING_<STEM>, each\n"
+    "                 unpacked on its own by strtab2c_unpack() (unpack/strtab2c_unpack.c)\n"
     "For build systems that give each table an include file of its own:\n"
     "  --replace-include  the include file replaced by the declarations, not appended to\n"
     "  --log <file>       the progress lines into <file>; failures and the reader's findings\n"
