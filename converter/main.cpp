@@ -97,6 +97,14 @@ int run(Reporter& report, int argc, char** argv) {
     return report.fail(format(msg::kUnsupportedEncoding, static_cast<int>(head.encoding())),
                        not_a_table(input_path, bytes.view()));
   }
+  // A packed table is made in memory whole: one that claims more than it can hold is refused.
+  const StringSizes sizes =
+      line.options.compress ? string_sizes(bytes.view(), head.count()) : StringSizes{};
+  if (sizes.total > kPackMaxBytes) {
+    return report.fail(format(msg::kCompressTooLarge,
+                              static_cast<unsigned long long>(kPackMaxBytes), input_path.c_str(),
+                              static_cast<unsigned long long>(sizes.total)));
+  }
   report.print(msg::kTrace, __FILE__, __LINE__);
 
   const bool has_separator = names.name_separator != OutputNames::kNoSeparator;
@@ -119,13 +127,6 @@ int run(Reporter& report, int argc, char** argv) {
 
   // The table's own header, left untouched (its time stamp too) when its text is the same, so
   // that code including it recompiles only when the count or the options change.
-  const StringSizes sizes =
-      line.options.compress ? string_sizes(bytes.view(), head.count()) : StringSizes{};
-  if (sizes.total > kPackMaxBytes) {
-    return report.fail(format(msg::kCompressTooLarge,
-                              static_cast<unsigned long long>(kPackMaxBytes), input_path.c_str(),
-                              static_cast<unsigned long long>(sizes.total)));
-  }
   const std::string header_text =
       line.options.table_header ? table_header(stem, head.count(), line.options, sizes.longest)
                                 : "";

@@ -202,6 +202,18 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        "where a string resource file holds 2" +
            layout,
        {{"inc.h", ""}}},
+      {"more strings than --compress packs",  // refused before the outputs are made
+       [](const ToolDir& s) {
+         std::string file = header(65535);
+         for (unsigned n = 1; n <= 65535; ++n) file += entry(0, 65535);
+         return s.write("huge.bin", file), true;
+       },
+       {"--compress", "huge.bin", "inc.h"},
+       "error: --compress takes at most 67108864 bytes of strings; huge.bin claims 4294836225",
+       3,
+       "strtab2c: error: --compress takes at most 67108864 bytes of strings; huge.bin claims "
+       "4294836225",
+       {{"inc.h", ""}}},
       {"no C identifier, with --strict",  // refused before any file is touched
        [](const ToolDir& s) { return s.write("strings-en.bin", table({"a"})), true; },
        {"--strict", "strings-en.bin", "inc.h"},
