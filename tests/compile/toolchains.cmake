@@ -299,7 +299,8 @@ elseif(CHECK STREQUAL "avr")
       "${WORK_DIR}/avr_flash/avr.h")
   set(flash -mmcu=atmega328p -Os -std=gnu99 -Wall -Wextra -Werror -DSTRTAB2C_ADDRESS_SPACE=__flash
             "-I${avr}" "-I${WORK_DIR}/avr_flash")
-  run("${CC}" ${flash} "${avr}/avr_flash_main.c" "${WORK_DIR}/avr_flash/avr_bin.c" -o flash.elf)
+  run("${CC}" ${flash} -DREAD_FLASH "${avr}/avr_main.c" "${WORK_DIR}/avr_flash/avr_bin.c"
+      -o flash.elf)
   avr_shows_every_string(flash.elf)
   # Packed: the table and the decoder in flash, every string unpacked into RAM as it is printed.
   file(MAKE_DIRECTORY "${WORK_DIR}/avr_packed")
@@ -308,7 +309,7 @@ elseif(CHECK STREQUAL "avr")
   set(packed_flags -mmcu=atmega328p -Os -std=gnu99 -Wall -Wextra -Werror
                    -DSTRTAB2C_ADDRESS_SPACE=__flash "-I${avr}" "-I${WORK_DIR}/avr_packed"
                    "-I${SOURCE_DIR}/../../unpack")
-  run("${CC}" ${packed_flags} "${avr}/avr_packed_main.c" "${WORK_DIR}/avr_packed/avr_bin.c"
+  run("${CC}" ${packed_flags} -DPACKED "${avr}/avr_main.c" "${WORK_DIR}/avr_packed/avr_bin.c"
       "${SOURCE_DIR}/../../unpack/strtab2c_unpack.c" -o packed.elf)
   avr_shows_every_string(packed.elf)
   file(WRITE "${WORK_DIR}/drop.c" "#include \"avr_bin.h\"\nconst uint8_t* drop(void);\n"
