@@ -15,27 +15,16 @@ import os
 import random
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
+
+from string_table import table
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 API = "#include <stdint.h>\n"
 
-
-def table(strings):
-    """A string resource file: header (count at 4, encoding 2 at 9), entries, strings."""
-    head = bytearray(16)
-    head[4:6] = struct.pack("<H", len(strings))
-    head[9] = 2
-    offset = 16 * (len(strings) + 1)
-    entries = bytearray()
-    for s in strings:
-        entries += struct.pack("<IH", offset, len(s)) + bytes(10)
-        offset += len(s)
-    return bytes(head) + bytes(entries) + b"".join(strings)
 
 
 def ui_strings(count, rng):

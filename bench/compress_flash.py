@@ -21,6 +21,8 @@ import struct
 import subprocess
 import sys
 import tempfile
+
+from string_table import table
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -42,17 +44,6 @@ def catalog_strings(path):
         strings.append(data[offset:offset + length].split(b"\0")[0] + b"\0")
     return strings[:65535]
 
-
-def table(strings):
-    head = bytearray(16)
-    head[4:6] = struct.pack("<H", len(strings))
-    head[9] = 2
-    offset = 16 * (len(strings) + 1)
-    entries = bytearray()
-    for s in strings:
-        entries += struct.pack("<IH", offset, len(s)) + bytes(10)
-        offset += len(s)
-    return bytes(head) + bytes(entries) + b"".join(strings)
 
 
 def default_catalogs():
