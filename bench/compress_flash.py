@@ -8,7 +8,8 @@ each: converts it with the build's strtab2c plainly and with --compress, compile
 and the decoder with arm-none-eabi-gcc -mcpu=cortex-m3 -mthumb -Os, and prints the plain
 output's .rodata, the packed table's .rodata, the decoder's code, and their ratio; the tool's
 time for --compress (median of the rounds); and the decoder's speed natively (cc -O2), every
-string unpacked over and over, in MB of strings per second.
+string unpacked over and over, in MB of strings per second. Last, the tool's time to pack 1 MB
+of strings, the catalogs' together.
 
 Usage: bench/compress_flash.py [--rounds N] [BUILD_DIR] [catalog.mo ...]
 """
@@ -154,6 +155,23 @@ def main():
                   f"{ratio * 100:5.1f}% {statistics.median(times) * 1000:6.0f}ms "
                   f"{speed:6.0f} MB/s", flush=True)
         print(f"\nworst: packed table and decoder {worst * 100:.1f}% of the plain .rodata")
+        # The tool's time for 1 MB of strings: the catalogs' strings together, up to 65535.
+        strings, size = [], 0
+        for path in catalogs:
+            for s in catalog_strings(path):
+                if size < 1_000_000 and len(strings) < 65535:
+                    strings.append(s)
+                    size += len(s)
+        with open(os.path.join(work, "mb.bin"), "wb") as f:
+            f.write(table(strings))
+        times = []
+        for _ in range(args.rounds):
+            start = time.perf_counter()
+            subprocess.run([tool, "--compress", "--replace-include", os.path.join(work, "mb.bin"),
+                            os.path.join(work, "mb.h")], check=True, stdout=subprocess.DEVNULL)
+            times.append(time.perf_counter() - start)
+        print(f"{size / 1e6:.2f} MB of strings ({len(strings)}): packed in "
+              f"{statistics.median(times) * 1000:.0f} ms (median of {args.rounds})")
     finally:
         shutil.rmtree(work)
 
