@@ -22,12 +22,12 @@ std::uint32_t key(std::uint16_t a, std::uint16_t b) { return std::uint32_t{a} <<
 // again each pass (a map's nodes cost more than the counting).
 class PairUses {
  public:
-  explicit PairUses(std::size_t symbols) {
+  // Empty, with room for the pairs of a text of this many symbols (which shrinks pass by pass).
+  void clear(std::size_t symbols) {
     std::size_t size = 1024;
     while (size < 2 * symbols) size *= 2;
-    slots_.resize(size);
+    slots_.assign(size, kEmpty);
   }
-  void clear() { std::fill(slots_.begin(), slots_.end(), kEmpty); }
   void add(std::uint32_t k) {
     std::size_t i = (k * 0x9E3779B1u) & (slots_.size() - 1);
     while (slots_[i] != kEmpty && static_cast<std::uint32_t>(slots_[i] >> 32) != k) {
@@ -53,9 +53,9 @@ class PairUses {
 // across an end) and replaces the most used pairs that share no symbol, most used first.
 void replace_pairs(Symbols* text, Symbols* pairs) {
   std::vector<unsigned> depth(kFirstPair, 0);
-  PairUses uses(text->size());
+  PairUses uses;
   while (pairs->size() / 2 < kMaxPairs) {
-    uses.clear();
+    uses.clear(text->size());
     for (std::size_t i = 0; i + 1 < text->size(); ++i) {
       if ((*text)[i] != kPackEnd && (*text)[i + 1] != kPackEnd)
         uses.add(key((*text)[i], (*text)[i + 1]));
