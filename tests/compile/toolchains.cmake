@@ -16,7 +16,8 @@
 #              the attribute macros, strings and table in sections of their own, sizes exact
 #   sdcc       8051, Z80 and STM8; the 8051 program links (a table in RAM would not fit), and
 #              with the strings placed in __code; string literals compile without warnings; the
-#              data in __code through STRTAB2C_ADDRESS_SPACE, the table's header agreeing
+#              data in __code through STRTAB2C_ADDRESS_SPACE, the table's header agreeing; a
+#              packed table in __code and the decoder linked
 #   avr        avr-gcc for the ATmega328P: a table larger than its RAM links only placed in flash
 #              (PROGMEM), and the program, run by simavr, prints every string back from flash;
 #              the same through __flash (STRTAB2C_ADDRESS_SPACE), read by plain indexing, and a
@@ -242,6 +243,21 @@ elseif(CHECK STREQUAL "sdcc")
   run("${CC}" ${code} -c "${WORK_DIR}/space/fw_bin.c" -o code.rel)
   run("${CC}" ${code} -c "${SOURCE_DIR}/fw_check.c" -o code_check.rel)
   run("${CC}" -mmcs51 main.rel code_check.rel code.rel -o code.ihx)
+  # Packed in code memory, unpacked by the decoder: linked (the large model: the decoder's symbol
+  # stack does not fit internal RAM).
+  file(MAKE_DIRECTORY "${WORK_DIR}/packed")
+  run("${TOOL}" --compress --table-header --address-space "${TABLE}" "${WORK_DIR}/packed/fw.h")
+  file(WRITE "${WORK_DIR}/packed/main.c" "#include \"fw_bin.h\"\nint main(void) {\n"
+       "  uint8_t text[4];\n  return strtab2c_unpack(&RES_STRING_FW_BIN, 42, text, 4) == 3 ? 0 : 1;\n}\n")
+  set(large -mmcs51 --model-large --std-c11 -DSTRTAB2C_ADDRESS_SPACE=__code "-I${INCLUDE}"
+            "-I${WORK_DIR}/packed" "-I${SOURCE_DIR}/../../unpack")
+  foreach(source "${WORK_DIR}/packed/main.c" "${WORK_DIR}/packed/fw_bin.c"
+                 "${SOURCE_DIR}/../../unpack/strtab2c_unpack.c")
+    get_filename_component(name "${source}" NAME_WE)
+    run("${CC}" ${large} -c "${source}" -o "packed_${name}.rel")
+  endforeach()
+  run("${CC}" -mmcs51 --model-large packed_main.rel packed_fw_bin.rel packed_strtab2c_unpack.rel
+      -o packed.ihx)
   # In code memory, and pointers to code memory: 2 bytes each where generic ones take 3.
   file(READ "${WORK_DIR}/code.map" map)
   if(NOT map MATCHES "C:[ \t]+([0-9A-F]+)[ \t]+_RES_STRING_FW_BIN[ \t]")
