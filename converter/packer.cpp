@@ -50,7 +50,8 @@ class PairUses {
 };
 
 // Byte pairs, then pairs of pairs: each pass counts the adjacent symbols of the strings (never
-// across an end) and replaces the most used pairs that share no symbol, most used first.
+// across an end) and replaces the most used pairs, most used first, each one that overlaps none
+// taken before it in the pass.
 void replace_pairs(Symbols* text, Symbols* pairs) {
   std::vector<unsigned> depth(kFirstPair, 0);
   PairUses uses;
