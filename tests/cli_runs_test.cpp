@@ -250,11 +250,20 @@ TEST(Cli, BuildSystemOptions) {
        false,
        0,
        ""},
+      {{"--log", "r.log", "dir.bin", "r.decl"},  // a directory where the output goes
+       kFailed,
+       "strtab2c: dir.bin: open output dir_bin.c failed (full output: r.log)" + eol +
+           "strtab2c: dir_bin.c: Is a directory" + eol,
+       false,
+       8,
+       "open output dir_bin.c failed"},
   };
   for (const auto& c : cases) {
     ToolDir s;
     s.write("r.bin", findings_table());
     s.write("bad.bin", "");
+    s.write("dir.bin", findings_table());
+    s.mkdir("dir_bin.c");
     s.write("r.decl", "// old\n");
     const RunResult r = s.run(c.args);
     const std::string what = c.args[0] + " " + c.args[1];
