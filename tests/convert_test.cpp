@@ -369,13 +369,15 @@ TEST(Convert, AnOptionChangesOnlyItsOwnLines) {
        without_short_strings},
   };
   const std::string file = table({"ab", "", std::string(4096, 'z'), "c"});
-  bool SourceOptions::*const all[] = {&SourceOptions::portable_c, &SourceOptions::const_table,
-                                      &SourceOptions::lengths, &SourceOptions::attribute_macros,
-                                      &SourceOptions::string_literals};
+  bool SourceOptions::*const all[] = {
+      &SourceOptions::portable_c,      &SourceOptions::const_table,
+      &SourceOptions::lengths,         &SourceOptions::attribute_macros,
+      &SourceOptions::string_literals, &SourceOptions::table_header,
+      &SourceOptions::address_space};
   for (const auto& c : cases) {
-    for (unsigned mix = 0; mix < 32; ++mix) {
+    for (unsigned mix = 0; mix < 128; ++mix) {
       SourceOptions without;
-      for (unsigned k = 0; k < 5; ++k) without.*all[k] = (mix >> k) & 1;
+      for (unsigned k = 0; k < 7; ++k) without.*all[k] = (mix >> k) & 1;
       without.*c.option = false;
       SourceOptions with = without;
       with.*c.option = true;
