@@ -86,15 +86,16 @@ elseif(CASE STREQUAL "cxx_consumer")
   # A C++ program, an empty string, every option, and warnings as errors in both languages.
   set(strict "-Wall -Wextra -Wpedantic -Werror")
   configure(-DLAYOUT=cxx -DLANGUAGES=C,CXX -DTABLES=tables/a.bin,tables/gaps.bin
-            -DOPTIONS=CONST_TABLE,LENGTHS,ATTRIBUTE_MACROS "-DCMAKE_C_FLAGS=${strict}"
+            -DOPTIONS=CONST_TABLE,LENGTHS,ATTRIBUTE_MACROS,ADDRESS_SPACE "-DCMAKE_C_FLAGS=${strict}"
             "-DCMAKE_CXX_FLAGS=${strict}")
   build()
   run(${build}/app)
   expect("^Hello\\|1\\|0\\|0 $")
-  # The attribute macros asked for, and string literals by default.
+  # The attribute macros and the address space asked for, and string literals by default.
   file(READ ${build}/gen/a_bin.c source)
-  if(NOT source MATCHES "\nSTRTAB2C_STRING_ATTRIBUTE static const uint8_t STR_1\\[[0-9]+\\] STRTAB2C_NONSTRING = \"")
-    message(FATAL_ERROR "ATTRIBUTE_MACROS or STRING_LITERALS did not reach the tool:\n${source}")
+  if(NOT source MATCHES "\nSTRTAB2C_STRING_ATTRIBUTE static const STRTAB2C_ADDRESS_SPACE uint8_t STR_1\\[[0-9]+\\] STRTAB2C_NONSTRING = \"")
+    message(FATAL_ERROR "ATTRIBUTE_MACROS, ADDRESS_SPACE or STRING_LITERALS did not reach the "
+                        "tool:\n${source}")
   endif()
   # Tables converted without --portable-c bring no guards: the header gives them its own.
   configure(-DLAYOUT= -DTABLES=tables/a.bin -DOPTIONS=PORTABLE_C,OFF,STRING_LITERALS,OFF
