@@ -1,5 +1,5 @@
 /* strtab2c_unpack: the decoder of tables that strtab2c --compress writes. Plain C99 (C++ may call
- * it), no library calls, no allocation, no recursion; a stack of about 70 bytes. Compile
+ * it), no library calls, no allocation, no recursion; a fixed stack of about 110 bytes. Compile
  * strtab2c_unpack.c with the same STRTAB2C_ADDRESS_SPACE as the tables it reads. */
 #ifndef STRTAB2C_UNPACK_H
 #define STRTAB2C_UNPACK_H
