@@ -65,6 +65,7 @@ file(COPY ${fixture}/tables/a.bin ${fixture}/tables/b.bin ${fixture}/tables/brok
           ${fixture}/tables/gaps.bin DESTINATION ${ws}/tables)
 configure_file(${fixture}/tables/a.bin ${ws}/tables/bad-name.bin COPYONLY)
 configure_file(${fixture}/tables/a.bin ${ws}/tables/A.bin COPYONLY)
+configure_file(${fixture}/tables/a.bin ${ws}/tables/a_bin.count COPYONLY)
 file(WRITE ${ws}/WORKSPACE "workspace(name = \"consumer\")\n"
   "local_repository(name = \"strtab2c\", path = \"${SOURCE_DIR}\")\n"
   "local_repository(name = \"rules_cc\", path = \"${rules}/cc\")\n"
@@ -123,6 +124,7 @@ endif()
 # Mistakes, each refused with the table named: at analysis time, or by the reader with strict.
 foreach(case "dash;table tables/bad-name.bin gives the identifier RES_STRING_BAD-NAME_BIN, which is not a valid C identifier: '-'"
              "clash;tables tables/a.bin and tables/A.bin both give A_bin.c and RES_STRING_A_BIN"
+             "count_clash;tables tables/a.bin and tables/a_bin.count both give the identifier RES_STRING_A_BIN_COUNT"
              "strict;strtab2c: tables/broken.bin: error: findings in tables/broken.bin fail the run \\(--strict\\)")
   list(GET case 0 target)
   list(GET case 1 text)
