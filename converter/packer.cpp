@@ -156,7 +156,6 @@ PackedTable pack(const std::vector<std::string_view>& strings) {
   for (std::string_view s : strings) {
     for (unsigned char c : s) text.push_back(c);
     text.push_back(kPackEnd);
-    p.longest = std::max(p.longest, s.size());
   }
   replace_pairs(&text, &p.pairs);
 

@@ -22,7 +22,6 @@ struct PackedTable {
   std::vector<std::uint16_t> starts;   // each string's first bit, from its block's
   std::vector<std::uint8_t> bits;
   std::vector<std::uint32_t> string_bits;  // each string's code length in bits
-  std::size_t longest = 0;                 // bytes of the longest string
 };
 
 // The decoder's limits, which the code keeps to.
