@@ -25,7 +25,7 @@ class NullOutput final : public strtab2c::TextOutput {
 class QuietDiagnostics final : public strtab2c::Diagnostics {
  public:
   void missing_entry(unsigned) override {}
-  void unfit_length(std::size_t, unsigned) override {}
+  void unfit_length(unsigned, std::size_t, unsigned) override {}
   void text_len(std::size_t length) override { benchmark::DoNotOptimize(length); }
 };
 
@@ -40,13 +40,14 @@ std::string make_table(unsigned count, unsigned length) {
 void BM_WriteSource(benchmark::State& state) {
   const auto count = static_cast<unsigned>(state.range(0));
   const auto length = static_cast<unsigned>(state.range(1));
-  const std::string file = make_table(count, length);
+  const strtab2c::InputBytes file(make_table(count, length));
   std::size_t out_bytes = 0;
   for (auto _ : state) {
     NullOutput sink;
     QuietDiagnostics diag;
     std::string err;
-    benchmark::DoNotOptimize(strtab2c::convert(file, "BENCH", {}, sink, diag, &err));
+    const strtab2c::Conversion conversion(file, "BENCH", {});
+    benchmark::DoNotOptimize(conversion.write_source(sink, diag, &err));
     out_bytes = sink.bytes;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * count * length);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "naming.hpp"
-#include "source_writer.hpp"
+#include "options.hpp"
 
 namespace strtab2c {
 

@@ -1,62 +1,55 @@
 #include "convert.hpp"
 
-#include <deque>
+#include <string_view>
 #include <vector>
 
 #include "packer.hpp"
-#include "res_file.hpp"
+#include "source_writer.hpp"
 
 namespace strtab2c {
 
-namespace {
-
-// All strings first (the code is made from all of them), then each one's lines in order: its
-// finding, and its code's length in bits as its text len.
-bool convert_packed(unsigned count, ResReader& reader, SourceWriter& writer, TextOutput& out,
-                    Diagnostics& diag, std::string* err) {
-  std::vector<StringRead> reads;
-  std::deque<std::string> cut_short;  // their bytes, which the reader reuses
-  std::vector<std::string_view> strings;
-  for (unsigned n = 1; n <= count; ++n) {
-    reads.push_back(reader.read(n));
-    if (reads.back().status == StringRead::Status::kShortString) {
-      cut_short.emplace_back(reads.back().bytes);
-      reads.back().bytes = cut_short.back();
-    }
-    strings.push_back(reads.back().bytes);
+Conversion::Conversion(const InputBytes& input, const std::string& upper_stem,
+                       const SourceOptions& options, const std::string& header_name)
+    : options_(resolved(options)), upper_stem_(upper_stem), header_name_(header_name) {
+  if (!table_.read(input)) {
+    status_ = Status::kNotATable;
+    return;
   }
-  const PackedTable packed = pack(strings);
-  for (unsigned n = 1; n <= count; ++n) {
-    const StringRead& s = reads[n - 1];
-    if (s.status == StringRead::Status::kMissingEntry) diag.missing_entry(n);
-    if (s.status == StringRead::Status::kShortString) {
-      diag.unfit_length(s.got, static_cast<unsigned>(s.bytes.size()));
-    }
-    diag.text_len(packed.string_bits[n - 1]);
+  if (options_.compress && table_.total() > kPackMaxBytes) {
+    status_ = Status::kTooLarge;
+    return;
   }
-  writer.packed(packed, strings);
-  return out.flush(err);
+  if (options_.table_header) {
+    table_header_ =
+        strtab2c::table_header(upper_stem_, table_.head().count(), options_, table_.longest());
+  }
+  declarations_ = strtab2c::declarations(upper_stem_, options_);
 }
 
-}  // namespace
-
-bool convert(std::string_view table, const std::string& upper_stem, const SourceOptions& options,
-             TextOutput& out, Diagnostics& diag, std::string* err, const std::string& header_name) {
-  res_head head;
-  check_res_head(table, &head);
-  ResReader reader(table);
-  SourceWriter writer(out, upper_stem, options, header_name);
+bool Conversion::write_source(TextOutput& out, Diagnostics& diag, std::string* err) const {
+  SourceWriter writer(out, upper_stem_, options_, header_name_);
   writer.preamble();
-  if (options.compress) return convert_packed(head.count(), reader, writer, out, diag, err);
-  for (unsigned n = 1; n <= head.count() && out.ok(); ++n) {
-    const StringRead s = reader.read(n);
+  const unsigned count = table_.head().count();
+  // A packed table is made from all strings at once; its text len is each string's code in bits.
+  PackedTable packed;
+  std::vector<std::string_view> strings;
+  if (options_.compress) {
+    for (unsigned n = 1; n <= count; ++n) strings.push_back(table_.string(n).bytes);
+    packed = pack(strings);
+  }
+  for (unsigned n = 1; n <= count && out.ok(); ++n) {
+    const StringRead s = table_.string(n);
     if (s.status == StringRead::Status::kMissingEntry) diag.missing_entry(n);
     if (s.status == StringRead::Status::kShortString) {
-      diag.unfit_length(s.got, static_cast<unsigned>(s.bytes.size()));
+      diag.unfit_length(n, s.got, static_cast<unsigned>(s.bytes.size()));
     }
-    diag.text_len(writer.array(n, s.bytes, s.status == StringRead::Status::kOk));
+    diag.text_len(options_.compress ? packed.string_bits[n - 1] : writer.array(n, s));
   }
-  writer.tables(head.count());
+  if (options_.compress) {
+    writer.packed(packed, strings);
+  } else {
+    writer.tables(count);
+  }
   return out.flush(err);
 }
 

@@ -6,6 +6,7 @@
 // Prints progress and errors on stdout; exits 0 on success, -1 on failure. The run below is its
 // steps in order; every failure ends it through Reporter::fail, with one line and -1.
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -18,14 +19,22 @@
 #include "include_file.hpp"
 #include "messages.hpp"
 #include "naming.hpp"
-#include "packer.hpp"
 #include "platform.hpp"
 #include "reporter.hpp"
-#include "res_file.hpp"
 
 using namespace strtab2c;
 
 namespace {
+
+// One file the run writes: the generated source (text null: the conversion streams it), or a
+// text made whole.
+struct Output {
+  Output(const std::string& p, const std::string* t) : path(p), text(t) {}
+  std::string path;
+  const std::string* text;
+  GeneratedFile file;
+  bool write = true;
+};
 
 // What a file that fails the header check holds, and what a string resource file looks like.
 std::string not_a_table(const std::string& path, std::string_view bytes) {
@@ -92,18 +101,16 @@ int run(Reporter& report, int argc, char** argv) {
     return report.fail(format(msg::kReadFailed, input_path.c_str(), err.c_str()),
                        reason(input_path, err));
   }
-  res_head head;
-  if (!check_res_head(bytes.view(), &head)) {
-    return report.fail(format(msg::kUnsupportedEncoding, static_cast<int>(head.encoding())),
-                       not_a_table(input_path, bytes.view()));
+  const Conversion conversion(bytes, stem, line.options, names.header_name);
+  if (conversion.status() == Conversion::Status::kNotATable) {
+    return report.fail(
+        format(msg::kUnsupportedEncoding, static_cast<int>(conversion.table().head().encoding())),
+        not_a_table(input_path, bytes.view()));
   }
-  // A packed table is made in memory whole: one that claims more than it can hold is refused.
-  const StringSizes sizes =
-      line.options.compress ? string_sizes(bytes.view(), head.count()) : StringSizes{};
-  if (sizes.total > kPackMaxBytes) {
+  if (conversion.status() == Conversion::Status::kTooLarge) {
     return report.fail(format(msg::kCompressTooLarge,
                               static_cast<unsigned long long>(kPackMaxBytes), input_path.c_str(),
-                              static_cast<unsigned long long>(sizes.total)));
+                              static_cast<unsigned long long>(conversion.table().total())));
   }
   report.print(msg::kTrace, __FILE__, __LINE__);
 
@@ -115,40 +122,31 @@ int run(Reporter& report, int argc, char** argv) {
   report.print(msg::kTrace, __FILE__, __LINE__);
   report.print(msg::kOutpath, names.out_path.c_str());
 
-  if (const std::string* victim =
-          overwritten_input(names.out_path, include, input.get(), input_path)) {
-    return report.fail(format(msg::kWouldOverwrite, names.out_path.c_str(), victim->c_str()));
+  // The generated source, streamed by the conversion, and the texts made whole beside it. A text
+  // a file already holds leaves it untouched (its time stamp too), so that code including the
+  // table's header recompiles only when the count or the options change.
+  std::deque<Output> outputs;
+  outputs.emplace_back(names.out_path, nullptr);
+  if (line.options.table_header)
+    outputs.emplace_back(names.header_path, &conversion.table_header());
+  for (Output& out : outputs) {
+    if (const std::string* victim = overwritten_input(out.path, include, input.get(), input_path)) {
+      return report.fail(format(msg::kWouldOverwrite, out.path.c_str(), victim->c_str()));
+    }
+    out.write = !out.text || !holds(out.path, *out.text);
+    if (out.write && !out.file.open(out.path, &err)) {
+      return report.fail(format(msg::kOpenOutput, out.path.c_str()), err);
+    }
+    if (!out.text) report.print(msg::kTraceWithOutput, __FILE__, __LINE__, out.path.c_str());
   }
-  GeneratedFile output;
-  if (!output.open(names.out_path, &err)) {
-    return report.fail(format(msg::kOpenOutput, names.out_path.c_str()), err);
-  }
-  report.print(msg::kTraceWithOutput, __FILE__, __LINE__, names.out_path.c_str());
-
-  // The table's own header, left untouched (its time stamp too) when its text is the same, so
-  // that code including it recompiles only when the count or the options change.
-  const std::string header_text =
-      line.options.table_header ? table_header(stem, head.count(), line.options, sizes.longest)
-                                : "";
-  const bool new_header = line.options.table_header && !holds(names.header_path, header_text);
-  GeneratedFile header;
-  if (const std::string* victim =
-          line.options.table_header
-              ? overwritten_input(names.header_path, include, input.get(), input_path)
-              : nullptr) {
-    return report.fail(format(msg::kWouldOverwrite, names.header_path.c_str(), victim->c_str()));
-  }
-  if (new_header && !header.open(names.header_path, &err)) {
-    return report.fail(format(msg::kOpenOutput, names.header_path.c_str()), err);
-  }
-
-  if (!convert(bytes.view(), stem, line.options, output, report, &err, names.header_name) ||
-      !output.close(&err)) {
+  if (!conversion.write_source(outputs.front().file, report, &err)) {
     return report.fail(format(msg::kWriteFailed, names.out_path.c_str()), err);
   }
-  if (new_header) header.append(header_text);
-  if (new_header && !header.close(&err)) {
-    return report.fail(format(msg::kWriteFailed, names.header_path.c_str()), err);
+  for (Output& out : outputs) {
+    if (out.write && out.text) out.file.append(*out.text);
+    if (out.write && !out.file.close(&err)) {
+      return report.fail(format(msg::kWriteFailed, out.path.c_str()), err);
+    }
   }
   if (!bytes.intact()) {
     return report.fail(format(msg::kReadFailed, input_path.c_str(), msg::kInputShrank),
@@ -158,13 +156,12 @@ int run(Reporter& report, int argc, char** argv) {
     return report.fail(format(msg::kStrictFindings, input_path.c_str()));
   }
   if (!report.output_ok(&err)) return report.fail({}, err);
-  if (!output.commit(&err)) {
-    return report.fail(format(msg::kReplaceFailed, names.out_path.c_str()), err);
+  for (Output& out : outputs) {
+    if (out.write && !out.file.commit(&err)) {
+      return report.fail(format(msg::kReplaceFailed, out.path.c_str()), err);
+    }
   }
-  if (new_header && !header.commit(&err)) {
-    return report.fail(format(msg::kReplaceFailed, names.header_path.c_str()), err);
-  }
-  if (!include.add(declarations(stem, line.options), &err) || !include.close(&err)) {
+  if (!include.add(conversion.declarations(), &err) || !include.close(&err)) {
     return report.fail(format(msg::kWriteFailed, include_path.c_str()), err);
   }
   return 0;

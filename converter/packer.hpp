@@ -28,8 +28,6 @@ struct PackedTable {
 inline constexpr unsigned kPackEnd = 256;     // the end of a string
 inline constexpr unsigned kPackDepth = 32;    // STRTAB2C_UNPACK_DEPTH
 inline constexpr unsigned kPackMaxBits = 24;  // the longest code
-// The most string bytes a table packs: their code stays well within 32-bit bit positions.
-inline constexpr std::uint64_t kPackMaxBytes = std::uint64_t{64} << 20;
 
 PackedTable pack(const std::vector<std::string_view>& strings);
 

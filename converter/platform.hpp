@@ -58,6 +58,11 @@ enum class PathState { kMissing, kFound, kUnknown };
 // The file at path itself (a link is not followed). kUnknown when it exists but cannot be told.
 PathState path_id(const std::string& path, FileId* id);
 
+// Memory for the input read whole, in large pages where the system gives them to a large block:
+// the read then costs a page fault per 2 MiB, not one per 4 KiB. Throws std::bad_alloc.
+char* allocate_input(std::size_t size);
+void release_input(char* data);
+
 // The size of the regular file open as file; false for a pipe or a device.
 bool regular_file_size(std::FILE* file, std::uint64_t* size);
 // Cuts an open file back to size bytes.

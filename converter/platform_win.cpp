@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform.hpp"
 
@@ -123,6 +124,14 @@ void cut_back_if_interrupted(std::FILE* file, std::uint64_t length) {
   append_length = length;
   ReleaseSRWLockExclusive(&cleanup_lock);
 }
+
+char* allocate_input(std::size_t size) {
+  void* data = std::malloc(size);
+  if (!data) throw std::bad_alloc();
+  return static_cast<char*>(data);
+}
+
+void release_input(char* data) { std::free(data); }
 
 bool regular_file_size(std::FILE* file, std::uint64_t* size) {
   struct _stati64 st;

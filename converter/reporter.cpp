@@ -86,7 +86,7 @@ void Reporter::missing_entry(unsigned n) {
   finding(format(msg::kMissingEntry, static_cast<int>(n)));
 }
 
-void Reporter::unfit_length(std::size_t got, unsigned length) {
+void Reporter::unfit_length(unsigned, std::size_t got, unsigned length) {
   finding(format(msg::kUnfitLength, static_cast<int>(got), static_cast<int>(length)));
 }
 

@@ -57,7 +57,7 @@ class Reporter final : public Diagnostics {
   bool output_ok(std::string* err);
 
   void missing_entry(unsigned n) override;
-  void unfit_length(std::size_t got, unsigned length) override;
+  void unfit_length(unsigned n, std::size_t got, unsigned length) override;
   void text_len(std::size_t length) override;
   void flush();
   // Missing entries and strings cut short so far.

@@ -21,26 +21,44 @@ std::uint32_t little_endian(const char* at, std::size_t bytes) {
 
 }  // namespace
 
+InputBytes::InputBytes(std::string_view bytes) {
+  reserve(bytes.size() + kLongestString);
+  if (!bytes.empty()) std::memcpy(data_.get(), bytes.data(), bytes.size());
+  size_ = bytes.size();
+  pad();
+}
+
+void InputBytes::reserve(std::size_t capacity) {
+  if (capacity <= capacity_) return;
+  std::unique_ptr<char[], void (*)(char*)> grown(allocate_input(capacity), release_input);
+  if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+  data_ = std::move(grown);
+  capacity_ = capacity;
+}
+
+void InputBytes::pad() {
+  reserve(size_ + kLongestString);
+  std::memset(data_.get() + size_, 0, kLongestString);
+}
+
 bool InputBytes::load(std::FILE* file, std::string* err) {
   file_ = file;
   sized_ = regular_file_size(file, &file_size_);
-  // A regular file's size (and one byte more, for the read that meets the end) gives one
-  // allocation; a pipe doubles the buffer as it goes.
-  for (std::size_t want = sized_ ? static_cast<std::size_t>(file_size_) + 1 : kReadBlock;;) {
-    if (want > capacity_) {
-      std::unique_ptr<char[]> grown(new char[want]);
-      if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
-      data_ = std::move(grown);
-      capacity_ = want;
-    }
+  // A regular file's size and the zeros give one allocation (the read that meets the end reads
+  // into the zeros' room); a pipe doubles the buffer as it goes.
+  reserve(sized_ ? static_cast<std::size_t>(file_size_) + kLongestString : kReadBlock);
+  for (;;) {
     const std::size_t got = std::fread(data_.get() + size_, 1, capacity_ - size_, file);
     size_ += got;
     if (got == 0) break;
-    if (size_ == capacity_) want = 2 * capacity_;
+    if (size_ == capacity_) reserve(2 * capacity_);
   }
-  if (!std::ferror(file)) return true;
-  *err = last_error_text();
-  return false;
+  if (std::ferror(file)) {
+    *err = last_error_text();
+    return false;
+  }
+  pad();
+  return true;
 }
 
 bool InputBytes::intact() const {
@@ -55,38 +73,33 @@ bool check_res_head(std::string_view file, res_head* head) {
   return got == kRecordSize && head->encoding() == kSupportedEncoding;
 }
 
-StringSizes string_sizes(std::string_view file, unsigned count) {
-  StringSizes sizes;
-  for (unsigned n = 1; n <= count && std::uint64_t{n} * kRecordSize + kRecordSize <= file.size();
-       ++n) {
-    const std::size_t length = little_endian(file.data() + n * kRecordSize + kLengthAt, 2);
-    sizes.total += length;
-    sizes.longest = std::max(sizes.longest, length);
+bool ResTable::read(const InputBytes& input) {
+  input_ = &input;
+  if (!check_res_head(input.view(), &head_)) return false;
+  for (unsigned n = 1; n <= head_.count(); ++n) {
+    const StringRead s = string(n);
+    total_ += s.bytes.size();
+    longest_ = std::max(longest_, s.bytes.size());
   }
-  return sizes;
+  return true;
 }
 
-StringRead ResReader::read(unsigned n) {
-  StringRead result;
+StringRead ResTable::string(unsigned n) const {
+  const std::string_view file = input_->view();
+  StringRead s;
   const std::uint64_t slot = std::uint64_t{n} * kRecordSize;
-  if (slot + kRecordSize > file_.size()) {
-    result.status = StringRead::Status::kMissingEntry;
-    return result;
+  if (slot + kRecordSize > file.size()) {
+    s.status = StringRead::Status::kMissingEntry;
+    return s;
   }
-  const char* record = file_.data() + slot;
-  const std::uint64_t offset = little_endian(record + kOffsetAt, 4);  // unsigned: up to 4 GiB - 1
+  const char* record = file.data() + slot;
+  const std::uint64_t offset = little_endian(record + kOffsetAt, 4);  // up to 4 GiB - 1
   const std::size_t length = little_endian(record + kLengthAt, 2);
-  const std::size_t at = static_cast<std::size_t>(std::min<std::uint64_t>(offset, file_.size()));
-  result.got = std::min(length, file_.size() - at);
-  if (result.got == length) {
-    result.bytes = file_.substr(at, length);
-    return result;
-  }
-  result.status = StringRead::Status::kShortString;
-  short_.assign(length, '\0');
-  file_.copy(&short_[0], result.got, at);
-  result.bytes = short_;
-  return result;
+  const std::size_t at = static_cast<std::size_t>(std::min<std::uint64_t>(offset, file.size()));
+  s.bytes = input_->padded(at, length);
+  s.got = std::min(length, file.size() - at);
+  if (s.got < length) s.status = StringRead::Status::kShortString;
+  return s;
 }
 
 }  // namespace strtab2c

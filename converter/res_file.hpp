@@ -13,6 +13,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform.hpp"
 
 namespace strtab2c {
 
@@ -32,22 +35,35 @@ struct res_head {
   std::uint8_t encoding() const { return bytes[kEncodingAt]; }
 };
 
-// The input read whole into memory, a pipe as well as a file.
+// The input read whole into memory, a pipe as well as a file, followed by kLongestString zero
+// bytes of its own: a string that runs past the end is a view like any other, its missing bytes
+// the zeros, and stays valid as long as this does.
 class InputBytes {
  public:
+  static constexpr std::size_t kLongestString = 0xffff;  // a 16-bit length
+
+  InputBytes() = default;
+  explicit InputBytes(std::string_view bytes);  // a copy: for tests, the fuzzer, the benchmark
   // False on a read error, with *err the system's text for it. Memory that cannot be had
   // throws, as everywhere in the run.
   bool load(std::FILE* file, std::string* err);
   std::string_view view() const { return std::string_view(data_.get(), size_); }
+  // length bytes from at (at most the size), those past the end as 0.
+  std::string_view padded(std::size_t at, std::size_t length) const {
+    return std::string_view(data_.get() + at, length);
+  }
   // False when the file is shorter now than when it was read: what was read is not the file,
   // and an output made from it must not look newer than the input. Asked before committing.
   bool intact() const;
 
  private:
+  void reserve(std::size_t capacity);
+  void pad();
+
   std::FILE* file_ = nullptr;
   std::uint64_t file_size_ = 0;  // of the regular file when read
   bool sized_ = false;
-  std::unique_ptr<char[]> data_;  // not zero-filled first: the read fills what counts
+  std::unique_ptr<char[], void (*)(char*)> data_{nullptr, release_input};
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
@@ -63,27 +79,27 @@ struct StringRead {
     kShortString,   // the string runs past the end; missing bytes are 0 in bytes
   };
   Status status = Status::kOk;
-  std::string_view bytes;  // the string, exactly its entry's length; valid until the next read
+  std::string_view bytes;  // the string, exactly its entry's length
   std::size_t got = 0;     // bytes that were in the file
 };
 
-// The bytes of all strings 1..count that the entries claim, and of the longest (missing
-// entries count 0).
-struct StringSizes {
-  std::uint64_t total = 0;
-  std::size_t longest = 0;
-};
-StringSizes string_sizes(std::string_view file, unsigned count);
-
-// Strings by number, from the file's bytes in memory: entries may point anywhere, in any order.
-class ResReader {
+// A table: its header checked, then strings 1..N by number (entries may point anywhere, in any
+// order), each a view valid as long as the input it was read from.
+class ResTable {
  public:
-  explicit ResReader(std::string_view file) : file_(file) {}
-  StringRead read(unsigned n);
+  // False, with the header as found in head(), when the header fails the check.
+  bool read(const InputBytes& input);
+  const res_head& head() const { return head_; }
+  StringRead string(unsigned n) const;
+  // Bytes of all strings, as the entries claim them (missing entries none), and of the longest.
+  std::uint64_t total() const { return total_; }
+  std::size_t longest() const { return longest_; }
 
  private:
-  std::string_view file_;
-  std::string short_;  // a string cut short, its missing bytes as 0
+  const InputBytes* input_ = nullptr;
+  res_head head_;
+  std::uint64_t total_ = 0;
+  std::size_t longest_ = 0;
 };
 
 }  // namespace strtab2c

@@ -63,7 +63,7 @@ Types types(const SourceOptions& options) {
   const std::string& space = t.space;
   t.bytes = "const " + space + "uint8_t";
   t.table = t.bytes + "* ";
-  if (options.const_table || options.address_space) t.table += "const " + space;
+  if (options.const_table) t.table += "const " + space;
   if (options.compress) t.table = "const " + space + "strtab2c_packed ";
   t.count = "const " + space + "uint32_t ";
   t.lengths = "const " + space + "uint16_t ";
@@ -194,22 +194,21 @@ void SourceWriter::attribute(std::string_view macro) {
   out_.append(" ");
 }
 
-std::size_t SourceWriter::array(unsigned n, std::string_view bytes, bool shared) {
+std::size_t SourceWriter::array(unsigned n, const StringRead& s) {
+  std::string_view bytes = s.bytes;
   if (options_.lengths) lengths_.push_back(static_cast<std::uint16_t>(bytes.size()));
   // Identical strings once where the table is const: gcc's merging of identical constants takes
   // time quadratic in their number there.
   Array* same = nullptr;
-  if (options_.const_table || options_.address_space) {
-    if (shared) {
-      const auto found = first_.try_emplace(bytes, Array{n, 0});
-      if (!found.second) {
-        arrays_.push_back(found.first->second.n);
-        return found.first->second.text;
-      }
-      same = &found.first->second;
+  if (options_.const_table && s.status == StringRead::Status::kOk) {
+    const auto found = first_.try_emplace(bytes, Array{n, 0});
+    if (!found.second) {
+      arrays_.push_back(found.first->second.n);
+      return found.first->second.text;
     }
-    arrays_.push_back(n);
+    same = &found.first->second;
   }
+  if (options_.const_table) arrays_.push_back(n);
   attribute(kStringAttribute);
   out_.append(array_open_);
   number(n);

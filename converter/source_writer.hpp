@@ -5,7 +5,7 @@
 //   static const uint8_t STR_<n>[] = {<bytes>}; \n\n          once per string, n = 1 .. N
 //   const uint8_t* RES_STRING_<STEM>[<N>] = {STR_1, ...}; \n
 //   const uint32_t RES_STRING_<STEM>_CNT = <N>; \n
-// Options (SourceOptions) add to that; the plain form is the default.
+// Options (options.hpp) add to that; the plain form is the default.
 // Every line ends in a blank before its line feed; callers' build scripts may diff against it.
 #pragma once
 
@@ -17,42 +17,12 @@
 #include <vector>
 
 #include "naming.hpp"
+#include "options.hpp"
 #include "packer.hpp"
+#include "res_file.hpp"
 #include "text_output.hpp"
 
 namespace strtab2c {
-
-// What the generated file may add to the plain form; each is off by default, and the plain
-// form stays byte for byte as it is.
-struct SourceOptions {
-  // Compiles and links everywhere: what no ISO C or C++ takes (an empty string's empty
-  // initializer, an empty table) in a form that every compiler takes, and the table and count
-  // declared before they are defined, with C linkage for C++ (in the generated file and in the
-  // lines appended to the include file).
-  bool portable_c = false;
-  // The pointers of the table const too, so that the table lands in read-only memory (flash).
-  bool const_table = false;
-  // A table of each string's length in bytes, RES_STRING_<STEM>_LEN.
-  bool lengths = false;
-  // Each definition begins with a macro the project may define to place it (a section, flash,
-  // an address space): STRTAB2C_STRING_ATTRIBUTE, _TABLE_, _COUNT_ and _LENGTHS_ATTRIBUTE, each
-  // defined empty after the include line unless the project defined it first.
-  bool attribute_macros = false;
-  // Each string of 1 to kLiteralMax bytes as a C string literal of exactly its bytes, the array
-  // sized to its length (no terminator stored): far quicker to compile than one item per byte.
-  // The file is C only then: C++ refuses a literal that fills its array.
-  bool string_literals = false;
-  // A header of the table's own (table_header() gives its text), included by the generated file
-  // right after the include line: the count as a constant, the arrays sized with it. The
-  // forward declarations of portable_c are left out then: the header is them.
-  bool table_header = false;
-  // Every type that names the table's data carries STRTAB2C_ADDRESS_SPACE (defined empty unless
-  // the project defines it) where a named address space goes, and the table is const.
-  bool address_space = false;
-  // The strings packed (packer.hpp) into one strtab2c_packed RES_STRING_<STEM>, each unpacked
-  // on its own by unpack/strtab2c_unpack.c; the count and the lengths as ever.
-  bool compress = false;
-};
 
 // The longest literal every target compiler takes: the least ISO C promises. Longer strings keep
 // the brace form.
@@ -73,7 +43,8 @@ std::string table_header(const std::string& upper_stem, unsigned count,
 // Renders the generated source of one table into a TextOutput, front to back.
 class SourceWriter {
  public:
-  // upper_stem: the stem already upper case; header_name: the file name of the table's header.
+  // upper_stem: the stem already upper case; header_name: the file name of the table's header;
+  // options resolved (resolved()).
   SourceWriter(TextOutput& out, const std::string& upper_stem, const SourceOptions& options = {},
                const std::string& header_name = {});
 
@@ -82,9 +53,9 @@ class SourceWriter {
   // ", ", or a literal's characters between its quotes, pieces joined). With portable_c an
   // empty string is one zero byte, so that code reading the strings as zero-terminated still
   // sees "". With a const table, a string equal to an earlier one is not written again: its
-  // entry points at that one's array. shared: bytes stay valid until tables(), so that a later
-  // string may be found equal to it.
-  std::size_t array(unsigned n, std::string_view bytes, bool shared = false);
+  // entry points at that one's array; a string with a finding keeps an array of its own.
+  // bytes stay valid until tables().
+  std::size_t array(unsigned n, const StringRead& s);
   // The pointer table, the count, and what the options add (see SourceOptions), for strings
   // 1..count. With portable_c an empty table is one null pointer (the count stays 0): a
   // zero-size array is no ISO C or C++.

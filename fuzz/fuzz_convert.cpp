@@ -50,8 +50,9 @@ class BudgetOutput final : public TextOutput {
 class CountingDiagnostics final : public Diagnostics {
  public:
   void missing_entry(unsigned) override { ++missing; }
-  void unfit_length(std::size_t got, unsigned length) override {
+  void unfit_length(unsigned n, std::size_t got, unsigned length) override {
     check(got < length, "unfit length reported for a whole string");
+    check(n >= 1, "strings count from 1");
   }
   void text_len(std::size_t) override { ++strings; }
   unsigned missing = 0;
@@ -76,6 +77,22 @@ std::string expected_string(std::string_view d, unsigned n, bool* missing) {
   std::string s(length, '\0');
   for (std::size_t i = 0; i < length && offset + i < d.size(); ++i) s[i] = d[offset + i];
   return s;
+}
+
+// The one conversion, every text it makes: the generated source into sink, and the table's own
+// header and the declarations checked for the count and the stem.
+bool convert(std::string_view file, SourceOptions options, TextOutput& sink, Diagnostics& diag,
+             std::string* err) {
+  options.table_header = true;
+  const InputBytes input(file);
+  const Conversion conversion(input, "FUZZ", options, "fuzz_bin.h");
+  check(conversion.status() == Conversion::Status::kOk, "a checked header converts");
+  const std::string count =
+      "#define RES_STRING_FUZZ_COUNT " + std::to_string(conversion.table().head().count()) + "u\n";
+  check(conversion.table_header().find(count) != std::string::npos, "header's count");
+  check(conversion.declarations().find("RES_STRING_FUZZ_CNT;\n") != std::string::npos,
+        "declarations");
+  return conversion.write_source(sink, diag, err);
 }
 
 bool expect(std::string_view* text, std::string_view prefix) {
@@ -185,7 +202,7 @@ void check_packed(std::string_view file, unsigned count) {
   BudgetOutput sink;
   CountingDiagnostics diag;
   std::string err;
-  check(convert(file, "FUZZ", options, sink, diag, &err) == !sink.failed, "packed result");
+  check(convert(file, options, sink, diag, &err) == !sink.failed, "packed result");
   check(sink.failed || diag.strings == count, "one text len per packed string");
 }
 
@@ -210,14 +227,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BudgetOutput sink;
   CountingDiagnostics diag;
   std::string err;
-  const bool ok = convert(file, "FUZZ", options, sink, diag, &err);
+  const bool ok = convert(file, options, sink, diag, &err);
   check(ok == !sink.failed, "result matches the sink");
   check(ok == err.empty(), "a failure tells its reason");
   if (!ok) return 0;
   check(diag.strings == count, "one text len per string");
 
   std::string_view text = sink.text;
-  check(expect(&text, "#include <res_manager_api.h> \n"), "preamble");
+  check(expect(&text, "#include <res_manager_api.h> \n#include \"fuzz_bin.h\"\n"), "preamble");
   // The literals' guards, which hold no empty line, then the empty line.
   const bool guards = !text.empty() && text.front() != '\n';
   check(guards == options.string_literals, "guards with the literals only");

@@ -16,22 +16,33 @@ namespace {
 class RecordingDiagnostics final : public Diagnostics {
  public:
   void missing_entry(unsigned n) override { lines.push_back("missing " + std::to_string(n)); }
-  void unfit_length(std::size_t got, unsigned length) override {
-    lines.push_back("unfit " + std::to_string(got) + " " + std::to_string(length));
+  void unfit_length(unsigned n, std::size_t got, unsigned length) override {
+    lines.push_back("unfit " + std::to_string(n) + ": " + std::to_string(got) + " of " +
+                    std::to_string(length));
   }
   void text_len(std::size_t length) override { lines.push_back("len " + std::to_string(length)); }
   std::vector<std::string> lines;
 };
 
-std::string& o_err() {
-  static std::string err;
-  return err;
+bool generate(const std::string& file, const std::string& upper_stem, TextOutput& out,
+              Diagnostics& diag, const SourceOptions& options = {}, std::string* err = nullptr,
+              const std::string& header_name = {}) {
+  std::string ignored;
+  const InputBytes input(file);
+  const Conversion conversion(input, upper_stem, options, header_name);
+  return conversion.status() == Conversion::Status::kOk &&
+         conversion.write_source(out, diag, err ? err : &ignored);
 }
 
-bool generate(const std::string& file, const std::string& upper_stem, TextOutput& out,
-              Diagnostics& diag, const SourceOptions& options = {}, std::string* err = nullptr) {
-  std::string ignored;
-  return convert(file, upper_stem, options, out, diag, err ? err : &ignored);
+// The texts besides the generated source that one conversion of file gives.
+struct Texts {
+  std::string header, declarations;
+};
+Texts texts(const std::string& file, SourceOptions options) {
+  options.table_header = true;  // which changes nothing of the declarations
+  const InputBytes input(file);
+  const Conversion conversion(input, "P", options, "p_bin.h");
+  return {conversion.table_header(), conversion.declarations()};
 }
 
 // The whole text for each mix of options, of two strings ("Hi" and an empty one) and of none.
@@ -172,7 +183,7 @@ TEST(Convert, EachOptionAddsItsLinesAndChangesNoOther) {
     ASSERT_TRUE(generate(header(0), "P", none, diag, o));
     EXPECT_EQ(two.text, c.two) << what;
     EXPECT_EQ(none.text, c.none) << what;
-    EXPECT_EQ(declarations("P", o), c.declarations) << what;
+    EXPECT_EQ(texts(header(0), o).declarations, c.declarations) << what;
     EXPECT_EQ(diag.lines, (std::vector<std::string>{"len 10", o.portable_c ? "len 3" : "len 0"}));
   }
   // Lengths count the bytes the entry gives, missing bytes included; a missing entry has none.
@@ -191,7 +202,7 @@ TEST(Convert, TableHeaderAndAddressSpace) {
   o.table_header = o.address_space = o.lengths = true;
   StringOutput out;
   RecordingDiagnostics diag;
-  ASSERT_TRUE(convert(table({"Hi", "", "Hi"}), "P", o, out, diag, &o_err(), "p_bin.h"));
+  ASSERT_TRUE(generate(table({"Hi", "", "Hi"}), "P", out, diag, o, nullptr, "p_bin.h"));
   const std::string space =
       "#ifndef STRTAB2C_ADDRESS_SPACE\n#define STRTAB2C_ADDRESS_SPACE\n#endif\n";
   EXPECT_EQ(
@@ -208,7 +219,7 @@ TEST(Convert, TableHeaderAndAddressSpace) {
   const std::string linkage_open = "#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
   const std::string linkage_close = "#ifdef __cplusplus\n}\n#endif\n";
   EXPECT_EQ(
-      table_header("P", 3, o),
+      texts(table({"Hi", "", "Hi"}), o).header,
       "/* Made by strtab2c; do not edit. */\n#ifndef STRTAB2C_P_H\n#define STRTAB2C_P_H\n"
       "#include <res_manager_api.h>\n#define RES_STRING_P_COUNT 3u\n" +
           space + linkage_open +
@@ -217,7 +228,7 @@ TEST(Convert, TableHeaderAndAddressSpace) {
           "extern const STRTAB2C_ADDRESS_SPACE uint32_t RES_STRING_P_CNT;\n"
           "extern const STRTAB2C_ADDRESS_SPACE uint16_t RES_STRING_P_LEN[RES_STRING_P_COUNT];\n" +
           linkage_close + "#endif\n");
-  EXPECT_EQ(declarations("P", o),
+  EXPECT_EQ(texts(header(0), o).declarations,
             "\n" + space +
                 "extern const STRTAB2C_ADDRESS_SPACE uint8_t* const "
                 "STRTAB2C_ADDRESS_SPACE RES_STRING_P[];\n"
@@ -227,15 +238,15 @@ TEST(Convert, TableHeaderAndAddressSpace) {
   // forward declarations of --portable-c left to the header.
   SourceOptions h;
   h.table_header = h.portable_c = true;
-  EXPECT_EQ(declarations("P", h), declarations("P", SourceOptions{true}));
-  EXPECT_EQ(table_header("P", 0, h),
+  EXPECT_EQ(texts(header(0), h).declarations, texts(header(0), SourceOptions{true}).declarations);
+  EXPECT_EQ(texts(header(0), h).header,
             "/* Made by strtab2c; do not edit. */\n#ifndef STRTAB2C_P_H\n#define STRTAB2C_P_H\n"
             "#include <res_manager_api.h>\n#define RES_STRING_P_COUNT 0u\n" +
                 linkage_open +
                 "extern const uint8_t* RES_STRING_P[];\nextern const uint32_t RES_STRING_P_CNT;\n" +
                 linkage_close + "#endif\n");
   StringOutput empty;
-  ASSERT_TRUE(convert(header(0), "P", h, empty, diag, &o_err(), "p_bin.h"));
+  ASSERT_TRUE(generate(header(0), "P", empty, diag, h, nullptr, "p_bin.h"));
   EXPECT_EQ(empty.text,
             "#include <res_manager_api.h> \n#include \"p_bin.h\"\n\n"
             "const uint8_t* RES_STRING_P[1] = {0}; \nconst uint32_t RES_STRING_P_CNT = 0; \n");
@@ -263,10 +274,10 @@ TEST(Convert, PackedByHand) {
             "PACKED_PAIRS, PACKED_BLOCKS, PACKED_STARTS, PACKED_BITS}; \n"
             "const uint32_t RES_STRING_P_CNT = 3; \n");
   EXPECT_EQ(diag.lines, (std::vector<std::string>{"len 5", "len 1", "len 5"}));
-  EXPECT_EQ(declarations("P", o),
+  EXPECT_EQ(texts(header(0), o).declarations,
             "\n#include <strtab2c_unpack.h>\nextern const strtab2c_packed RES_STRING_P;\n"
             "extern const uint32_t RES_STRING_P_CNT;\n");
-  EXPECT_NE(table_header("P", 3, o, 2).find("\n#define RES_STRING_P_LONGEST 2u\n"),
+  EXPECT_NE(texts(table({"ab", "", "ab"}), o).header.find("\n#define RES_STRING_P_LONGEST 2u\n"),
             std::string::npos);
 }
 
@@ -386,7 +397,7 @@ TEST(Convert, AnOptionChangesOnlyItsOwnLines) {
       ASSERT_TRUE(generate(file, "P", a, diag, without));
       ASSERT_TRUE(generate(file, "P", b, diag, with));
       EXPECT_TRUE(c.with(b.text) == c.without(a.text)) << mix;
-      EXPECT_EQ(declarations("P", with), declarations("P", without)) << mix;
+      EXPECT_EQ(texts(header(0), with).declarations, texts(header(0), without).declarations) << mix;
     }
   }
 }
@@ -421,7 +432,7 @@ TEST(Convert, ReportsReaderFindingsInOrder) {
   StringOutput out;
   RecordingDiagnostics diag;
   ASSERT_TRUE(generate(findings_table(), "T", out, diag));
-  EXPECT_EQ(diag.lines, (std::vector<std::string>{"len 4", "unfit 2 5", "len 25", "missing 3",
+  EXPECT_EQ(diag.lines, (std::vector<std::string>{"len 4", "unfit 2: 2 of 5", "len 25", "missing 3",
                                                   "len 0", "missing 4", "len 0"}));
   EXPECT_EQ(out.text, reference_source("T", findings_strings()));
 }

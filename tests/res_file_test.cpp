@@ -57,6 +57,14 @@ TEST(ResHead, CountIsLittleEndianUnsigned) {
   }
 }
 
+// Strings 1..N of file, read once and kept with the input they point into.
+struct Read {
+  explicit Read(const std::string& file) : input(file) { table.read(input); }
+  StringRead operator[](unsigned n) const { return table.string(n); }
+  InputBytes input;
+  ResTable table;
+};
+
 struct ReadCase {
   const char* name;
   std::string file;
@@ -66,7 +74,7 @@ struct ReadCase {
   std::size_t got;
 };
 
-TEST(ResReader, EdgeCases) {
+TEST(ReadTable, EdgeCases) {
   const std::string two = table({"Hi", ""});
   // Entry 1 claims 8 bytes but only 3 follow it.
   const std::string short_string = header(1) + entry(32, 8) + "abc";
@@ -77,7 +85,7 @@ TEST(ResReader, EdgeCases) {
   const ReadCase cases[] = {
       {"plain", two, 1, Status::kOk, "Hi", 2},
       {"length 0", two, 2, Status::kOk, "", 0},
-      {"slot past the end", two, 3, Status::kMissingEntry, "", 0},
+      {"slot past the end", header(3) + entry(48, 2) + "Hi", 3, Status::kMissingEntry, "", 0},
       {"runs past the end", short_string, 1, Status::kShortString, std::string("abc\0\0\0\0\0", 8),
        3},
       {"slot partly past the end", cut_index, 2, Status::kMissingEntry, "", 0},
@@ -89,8 +97,8 @@ TEST(ResReader, EdgeCases) {
        std::string("\x00\x80\xff", 3), 3},
   };
   for (const auto& c : cases) {
-    ResReader reader(c.file);
-    const StringRead r = reader.read(c.n);
+    const Read read(c.file);
+    const StringRead r = read[c.n];
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(std::string(r.bytes), c.bytes) << c.name;
     EXPECT_EQ(r.got, c.got) << c.name;
@@ -99,7 +107,7 @@ TEST(ResReader, EdgeCases) {
 
 // Whatever the layout (strings out of order, past the end, sharing bytes, the index cut short),
 // each string is exactly the bytes its entry names, the missing ones as 0.
-TEST(ResReader, MatchesTheEntriesOnScatteredLayouts) {
+TEST(ReadTable, MatchesTheEntriesOnScatteredLayouts) {
   std::mt19937 rng(7);
   for (int round = 0; round < 4; ++round) {
     const unsigned count = 300;
@@ -130,9 +138,9 @@ TEST(ResReader, MatchesTheEntriesOnScatteredLayouts) {
     file += data;
     if (round == 2) file.resize(16 * 200 + 5);  // index itself cut short
 
-    ResReader reader(file);
+    const Read read(file);
     for (unsigned n = 1; n <= count; ++n) {
-      const StringRead r = reader.read(n);
+      const StringRead r = read[n];
       if (16 * n + 16 > file.size()) {
         EXPECT_EQ(r.status, Status::kMissingEntry) << n;
         continue;
@@ -150,11 +158,11 @@ TEST(ResReader, MatchesTheEntriesOnScatteredLayouts) {
 }
 
 // Offsets of 2 GiB and more are positions, not negative numbers.
-TEST(ResReader, OffsetsFromTwoGiBUpAreUnsigned) {
+TEST(ReadTable, OffsetsFromTwoGiBUpAreUnsigned) {
   const std::string file = header(2) + entry(0x80000010u, 3) + entry(0xfffffff0u, 2);
-  ResReader reader(file);
+  const Read read(file);
   for (unsigned n : {1u, 2u}) {
-    const StringRead r = reader.read(n);
+    const StringRead r = read[n];
     EXPECT_EQ(r.status, Status::kShortString);
     EXPECT_EQ(r.got, 0u);
     EXPECT_EQ(r.bytes, std::string(n == 1 ? 3 : 2, '\0'));
