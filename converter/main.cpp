@@ -36,33 +36,11 @@ struct Output {
   bool write = true;
 };
 
-// What a file that fails the header check holds, and what a string resource file looks like.
-std::string not_a_table(const std::string& path, std::string_view bytes) {
-  const std::string name = printable(path);
-  if (bytes.size() < kRecordSize) {
-    return format(msg::kNotATableShort, name.c_str(), static_cast<int>(bytes.size())) + "\n" +
-           msg::kTableLayout;
-  }
-  const unsigned char byte = static_cast<unsigned char>(bytes[kEncodingAt]);
-  const std::string shown = byte > 0x20 && byte < 0x7f ? format(" ('%c')", byte) : "";
-  return format(msg::kNotATableEncoding, name.c_str(), byte, shown.c_str()) + "\n" +
-         msg::kTableLayout;
-}
-
 int run(Reporter& report, int argc, char** argv) {
   std::string err;
-  std::vector<std::string> args = utf8_arguments(argc, argv);
-  args.erase(args.begin());
-  const CommandLine line = parse_command_line(args);
-  if (line.action == CommandLine::Action::kVersion) report.print(msg::kVersion, STRTAB2C_VERSION);
-  if (line.action == CommandLine::Action::kHelp) report.print("%s%s", msg::kUsageLine, msg::kUsage);
-  if (line.action == CommandLine::Action::kVersion || line.action == CommandLine::Action::kHelp) {
-    return report.output_ok(&err) ? 0 : report.fail({}, err);
-  }
-  if (!line.unknown_option.empty()) report.note_unknown_option(line.unknown_option);
-  if (line.action != CommandLine::Action::kConvert) {
-    return report.fail(msg::kIllegalParams, std::string(msg::kUsageLine) + "\n" + msg::kTryHelp);
-  }
+  const std::vector<std::string> args = utf8_arguments(argc, argv);
+  const CommandLine line = parse_command_line({args.begin() + 1, args.end()});
+  if (line.action != CommandLine::Action::kConvert) return report.answer(line, STRTAB2C_VERSION);
   if (!line.ignored.empty()) report.note_ignored(line.ignored);
   const std::string& input_path = line.input_path;
   const std::string& include_path = line.include_path;
@@ -75,12 +53,9 @@ int run(Reporter& report, int argc, char** argv) {
   }
   // Identifiers that are none break every file that includes the header: told, or refused.
   const std::string stem = upper_stem(names.vname);
-  if (const std::string bad = bad_identifier_character(stem); !bad.empty()) {
-    const std::string text = format(msg::kBadIdentifier, input_path.c_str(),
-                                    identifiers(stem).table.c_str(), bad.c_str());
-    if (line.strict) return report.fail(format(msg::kStrictIdentifier, text.c_str()));
-    report.warn(text);
-  }
+  const std::string bad = bad_identifier(input_path, stem);
+  if (!bad.empty() && line.strict) return report.fail(format(msg::kStrictIdentifier, bad.c_str()));
+  if (!bad.empty()) report.warn(bad);
 
   IncludeFile include(include_path, line.replace_include);
   if (!include.open(&err)) return report.fail(format(msg::kOpenInclude, include_path.c_str()), err);
@@ -102,15 +77,8 @@ int run(Reporter& report, int argc, char** argv) {
                        reason(input_path, err));
   }
   const Conversion conversion(bytes, stem, line.options, names.header_name);
-  if (conversion.status() == Conversion::Status::kNotATable) {
-    return report.fail(
-        format(msg::kUnsupportedEncoding, static_cast<int>(conversion.table().head().encoding())),
-        not_a_table(input_path, bytes.view()));
-  }
-  if (conversion.status() == Conversion::Status::kTooLarge) {
-    return report.fail(format(msg::kCompressTooLarge,
-                              static_cast<unsigned long long>(kPackMaxBytes), input_path.c_str(),
-                              static_cast<unsigned long long>(conversion.table().total())));
+  if (conversion.status() != Conversion::Status::kOk) {
+    return report.refused(conversion, input_path, bytes.view());
   }
   report.print(msg::kTrace, __FILE__, __LINE__);
 

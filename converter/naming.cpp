@@ -106,7 +106,7 @@ std::string bad_identifier_character(const std::string& stem) {
 }
 
 namespace {
-bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
+bool is_control(unsigned char c) { return c < 0x80 && !printable_ascii(c); }
 }  // namespace
 
 bool has_control_character(const std::string& text) {

@@ -53,6 +53,8 @@ Identifiers identifiers(const std::string& upper_stem);
 // or "" when every one can: only letters, digits and '_'.
 std::string bad_identifier_character(const std::string& stem);
 
+// Printable ASCII: the blank to '~'.
+inline bool printable_ascii(unsigned char c) { return c >= 0x20 && c < 0x7f; }
 // A byte below 0x20 or 0x7f: never part of an identifier, and it would break the lines of the
 // generated file and the header.
 bool has_control_character(const std::string& text);

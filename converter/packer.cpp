@@ -9,12 +9,14 @@ namespace strtab2c {
 namespace {
 
 using Symbols = std::vector<std::uint16_t>;
-constexpr unsigned kFirstPair = kPackEnd + 1;
 constexpr unsigned kMaxPairs = 8192;
 // A pair pays for its table entries (two symbols, and its place in the code's) from about this
 // many uses on.
 constexpr std::uint32_t kMinUses = 8;
 constexpr std::size_t kPairsPerPass = 256;
+constexpr std::uint16_t kNoMoreCodes = 0xffff;
+// A pair nested d deep takes d + 1 places on the decoder's stack as it expands: one spare kept.
+constexpr unsigned kDeepestPair = kPackDepth - 2;
 
 std::uint32_t key(std::uint16_t a, std::uint16_t b) { return std::uint32_t{a} << 16 | b; }
 
@@ -53,7 +55,7 @@ class PairUses {
 // across an end) and replaces the most used pairs, most used first, each one that overlaps none
 // taken before it in the pass.
 void replace_pairs(Symbols* text, Symbols* pairs) {
-  std::vector<unsigned> depth(kFirstPair, 0);
+  std::vector<unsigned> depth(kPackFirstPair, 0);
   PairUses uses;
   while (pairs->size() / 2 < kMaxPairs) {
     uses.clear(text->size());
@@ -76,12 +78,11 @@ void replace_pairs(Symbols* text, Symbols* pairs) {
       const std::uint16_t a = static_cast<std::uint16_t>(k >> 16),
                           b = static_cast<std::uint16_t>(k);
       if (chosen.size() == kPairsPerPass || pairs->size() / 2 == kMaxPairs) break;
-      // The decoder's stack bounds the nesting.
-      if (ends[a] || begins[b] || std::max(depth[a], depth[b]) + 2 >= kPackDepth) {
+      if (ends[a] || begins[b] || std::max(depth[a], depth[b]) + 1 > kDeepestPair) {
         continue;
       }
       begins[a] = ends[b] = true;
-      const auto symbol = static_cast<std::uint16_t>(kFirstPair + pairs->size() / 2);
+      const auto symbol = static_cast<std::uint16_t>(kPackFirstPair + pairs->size() / 2);
       chosen.emplace(k, symbol);
       pairs->push_back(a);
       pairs->push_back(b);
@@ -159,7 +160,7 @@ PackedTable pack(const std::vector<std::string_view>& strings) {
   }
   replace_pairs(&text, &p.pairs);
 
-  std::vector<std::uint64_t> uses(kFirstPair + p.pairs.size() / 2, 0);
+  std::vector<std::uint64_t> uses(kPackFirstPair + p.pairs.size() / 2, 0);
   for (std::uint16_t s : text) ++uses[s];
   const std::vector<unsigned> lengths = code_lengths(uses);
   // Canonical: by length, then by symbol; each length's codes follow the last of the one before.
@@ -180,38 +181,31 @@ PackedTable pack(const std::vector<std::string_view>& strings) {
     code[p.symbols[i]] = next++;
   }
 
-  // The strings' codes, one after another; where each begins.
-  std::vector<std::uint32_t> begins;
-  std::uint64_t at = 0;
-  std::uint32_t string_start = 0;
+  // Past the longest code a count no code reaches: the decoder's loop ends there whatever the
+  // bits (the code of a table of empty strings alone, "0", leaves "1" unused).
+  p.codes.push_back(kNoMoreCodes);
+
+  // The strings' codes, one after another, each block's first string from a byte of its own.
+  std::size_t at = 0;  // in bits
+  std::size_t string_start = 0;
+  std::size_t started = 0;
   bool starting = true;
   for (std::uint16_t s : text) {
-    if (starting) {
-      begins.push_back(static_cast<std::uint32_t>(at));
-      string_start = static_cast<std::uint32_t>(at);
-      starting = false;
+    if (starting && started++ % kPackBlock == 0) {
+      at = p.bits.size() * 8;
+      p.blocks.push_back(static_cast<std::uint32_t>(p.bits.size()));
     }
+    if (starting) string_start = at;
+    starting = false;
     for (unsigned b = lengths[s]; b-- > 0;) {
       if (at % 8 == 0) p.bits.push_back(0);
       if ((code[s] >> b) & 1) p.bits.back() |= static_cast<std::uint8_t>(0x80u >> (at % 8));
       ++at;
     }
     if (s == kPackEnd) {
-      p.string_bits.push_back(static_cast<std::uint32_t>(at) - string_start);
+      p.string_bits.push_back(static_cast<std::uint32_t>(at - string_start));
       starting = true;
     }
-  }
-  // The largest blocks whose strings all begin within 65535 bits of the block's first.
-  for (p.block_shift = 6; p.block_shift > 0; --p.block_shift) {
-    bool fits = true;
-    for (std::size_t i = 0; i < begins.size() && fits; ++i) {
-      fits = begins[i] - begins[i >> p.block_shift << p.block_shift] <= 0xffff;
-    }
-    if (fits) break;
-  }
-  for (std::size_t i = 0; i < begins.size(); ++i) {
-    if ((i >> p.block_shift << p.block_shift) == i) p.blocks.push_back(begins[i]);
-    p.starts.push_back(static_cast<std::uint16_t>(begins[i] - p.blocks.back()));
   }
   return p;
 }

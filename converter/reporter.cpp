@@ -7,6 +7,7 @@
 #include "messages.hpp"
 #include "naming.hpp"
 #include "platform.hpp"
+#include "res_file.hpp"
 
 namespace strtab2c {
 
@@ -21,6 +22,47 @@ int text_size(std::string_view line) {
 }
 
 }  // namespace
+
+// What a file that fails the header check holds, and what a string resource file looks like.
+std::string not_a_table(const std::string& path, std::string_view bytes) {
+  const std::string name = printable(path);
+  if (bytes.size() < kRecordSize) {
+    return format(msg::kNotATableShort, name.c_str(), static_cast<int>(bytes.size())) + "\n" +
+           msg::kTableLayout;
+  }
+  const unsigned char byte = static_cast<unsigned char>(bytes[kEncodingAt]);
+  const std::string shown = byte != ' ' && printable_ascii(byte) ? format(" ('%c')", byte) : "";
+  return format(msg::kNotATableEncoding, name.c_str(), byte, shown.c_str()) + "\n" +
+         msg::kTableLayout;
+}
+
+std::string bad_identifier(const std::string& input_path, const std::string& upper_stem) {
+  const std::string bad = bad_identifier_character(upper_stem);
+  if (bad.empty()) return bad;
+  return format(msg::kBadIdentifier, input_path.c_str(), identifiers(upper_stem).table.c_str(),
+                bad.c_str());
+}
+
+int Reporter::refused(const Conversion& conversion, const std::string& input_path,
+                      std::string_view bytes) {
+  if (conversion.status() == Conversion::Status::kNotATable) {
+    return fail(
+        format(msg::kUnsupportedEncoding, static_cast<int>(conversion.table().head().encoding())),
+        not_a_table(input_path, bytes));
+  }
+  return fail(format(msg::kCompressTooLarge, static_cast<unsigned long long>(kPackMaxBytes),
+                     input_path.c_str(),
+                     static_cast<unsigned long long>(conversion.table().total())));
+}
+
+int Reporter::answer(const CommandLine& line, const char* version) {
+  std::string err;
+  if (line.action == CommandLine::Action::kVersion) print(msg::kVersion, version);
+  if (line.action == CommandLine::Action::kHelp) print("%s%s", msg::kUsageLine, msg::kUsage);
+  if (line.action != CommandLine::Action::kIllegal) return output_ok(&err) ? 0 : fail({}, err);
+  if (!line.unknown_option.empty()) note_unknown_option(line.unknown_option);
+  return fail(msg::kIllegalParams, std::string(msg::kUsageLine) + "\n" + msg::kTryHelp);
+}
 
 Reporter::Reporter() : out_(output_stream()) {
   std::setvbuf(out_, nullptr, _IONBF, 0);  // text_ is the buffer

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.hpp"
 #include "convert.hpp"
 #include "platform.hpp"
 
@@ -24,6 +25,11 @@ std::string format(const char* fmt, const Args&... args) {
   return text;
 }
 
+// What a file that fails the header check holds, and what a string resource file looks like.
+std::string not_a_table(const std::string& path, std::string_view bytes);
+// The warning for a stem that gives no C identifier, or "" for one that does.
+std::string bad_identifier(const std::string& input_path, const std::string& upper_stem);
+
 // Every line of the run's output is gathered into one buffer and written in large pieces (the
 // stream itself unbuffered): one stdio call per string would cost more than rendering it.
 class Reporter final : public Diagnostics {
@@ -37,6 +43,11 @@ class Reporter final : public Diagnostics {
   // failure, the reader's findings) are repeated on stderr, naming input_path.
   bool log_to(const std::string& log_path, const std::string& input_path, std::string* err);
 
+  // The answer to a command line that asks for no conversion: help, the version, or the
+  // failure of an illegal one. Returns the exit status.
+  int answer(const CommandLine& line, const char* version);
+  // The failure of a conversion whose status is not kOk, bytes being its input.
+  int refused(const Conversion& conversion, const std::string& input_path, std::string_view bytes);
   // A progress line, printf-style.
   template <typename... Args>
   void print(const char* fmt, const Args&... args) {

@@ -41,6 +41,14 @@ constexpr char kArrayClose[] = "}; \n\n";
 constexpr char kExtern[] = "extern ";
 constexpr char kAddressSpace[] = "STRTAB2C_ADDRESS_SPACE";
 constexpr char kUnpackInclude[] = "#include <strtab2c_unpack.h>\n";
+// Placed in flash by the attribute macros (PROGMEM), a packed table would be read as RAM.
+constexpr char kFlashCheck[] =
+    "#if defined(__AVR__) && STRTAB2C_NO_ADDRESS_SPACE && \\\n"
+    "    (defined(STRTAB2C_STRING_ATTRIBUTE) || defined(STRTAB2C_TABLE_ATTRIBUTE))\n"
+    "#error \"strtab2c: the decoder would read this packed table as RAM: on AVR place it in flash "
+    "with --address-space and STRTAB2C_ADDRESS_SPACE defined as __flash (in C), not with the "
+    "attribute macros (PROGMEM)\"\n"
+    "#endif\n";
 // C linkage for C++, around declarations and definitions alike.
 constexpr char kLinkageOpen[] = "#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
 constexpr char kLinkageClose[] = "#ifdef __cplusplus\n}\n#endif\n";
@@ -120,7 +128,8 @@ const ByteTexts& hex_texts() {
 const ByteTexts& literal_texts() {
   static const ByteTexts texts = byte_texts([](unsigned b, char* out) {
     if (b == '"' || b == '\\' || b == '?') return std::snprintf(out, kTextWidth, "\\%c", b);
-    if (b >= 0x20 && b < 0x7f) return std::snprintf(out, kTextWidth, "%c", b);
+    if (printable_ascii(static_cast<unsigned char>(b)))
+      return std::snprintf(out, kTextWidth, "%c", b);
     return std::snprintf(out, kTextWidth, "\\%03o", b);
   });
   return texts;
@@ -177,6 +186,7 @@ void SourceWriter::preamble() {
   if (options_.compress) out_.append(kUnpackInclude);
   if (options_.table_header) out_.append("#include \"" + header_name_ + "\"\n");
   if (options_.address_space) out_.append(empty_unless_defined(kAddressSpace));
+  if (options_.attribute_macros && options_.compress) out_.append(kFlashCheck);
   if (options_.attribute_macros) {
     // Defined empty unless the project defined them (in res_manager_api.h or with -D).
     for (const char* macro : {kStringAttribute, kTableAttribute, kCountAttribute,
@@ -338,7 +348,6 @@ void SourceWriter::packed(const PackedTable& p, const std::vector<std::string_vi
   numbers("uint16_t ", "PACKED_SYMBOLS", p.symbols);
   numbers("uint16_t ", "PACKED_PAIRS", p.pairs);
   numbers("uint32_t ", "PACKED_BLOCKS", p.blocks);
-  numbers("uint16_t ", "PACKED_STARTS", p.starts);
   attribute(kStringAttribute);
   out_.append("static ");
   out_.append(types(options_).bytes);
@@ -357,13 +366,7 @@ void SourceWriter::packed(const PackedTable& p, const std::vector<std::string_vi
   out_.append(ids_.table);
   out_.append(" = {");
   number(p.count);
-  out_.append(", ");
-  number(p.block_shift);
-  out_.append(", ");
-  number(p.max_bits);
-  out_.append(
-      ", PACKED_CODES, PACKED_SYMBOLS, PACKED_PAIRS, PACKED_BLOCKS, PACKED_STARTS, "
-      "PACKED_BITS}; \n");
+  out_.append(", PACKED_CODES, PACKED_SYMBOLS, PACKED_PAIRS, PACKED_BLOCKS, PACKED_BITS}; \n");
   for (std::string_view s : strings) lengths_.push_back(static_cast<std::uint16_t>(s.size()));
   count_and_lengths(p.count);
 }

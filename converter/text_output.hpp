@@ -13,7 +13,7 @@ namespace strtab2c {
 
 class TextOutput {
  public:
-  static constexpr std::size_t kDefaultBuffer = std::size_t{1} << 18;
+  static constexpr std::size_t kDefaultBuffer = std::size_t{1} << 16;
   // Smaller sizes are raised to kMinBuffer, the most that room() is asked for.
   static constexpr std::size_t kMinBuffer = 64;
 

@@ -181,15 +181,8 @@ void check_packed(std::string_view file, unsigned count) {
   for (const std::string& w : want) total += w.size();
   if (total > (64 << 10)) return;
   const PackedTable p = pack(strings);
-  const strtab2c_packed table = {p.count,
-                                 static_cast<std::uint8_t>(p.block_shift),
-                                 static_cast<std::uint8_t>(p.max_bits),
-                                 p.codes.data(),
-                                 p.symbols.data(),
-                                 p.pairs.data(),
-                                 p.blocks.data(),
-                                 p.starts.data(),
-                                 p.bits.data()};
+  const strtab2c_packed table = {p.count,        p.codes.data(),  p.symbols.data(),
+                                 p.pairs.data(), p.blocks.data(), p.bits.data()};
   std::string out(65536, '\0');
   for (unsigned i = 0; i < count; ++i) {
     const std::size_t n =

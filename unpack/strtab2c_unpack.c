@@ -1,43 +1,72 @@
 #include "strtab2c_unpack.h"
 
-#define STRTAB2C_END 256u
-#define STRTAB2C_FIRST_PAIR 257u
-
-size_t strtab2c_unpack(const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table, uint32_t index,
-                       uint8_t* out, size_t capacity) {
-  const STRTAB2C_ADDRESS_SPACE uint8_t* bits = table->bits;
-  uint16_t stack[STRTAB2C_UNPACK_DEPTH];
-  size_t length = 0;
-  uint32_t at;
-  if (index >= table->count) return 0;
-  at = table->blocks[index >> table->block_shift] + table->starts[index];
+/* The symbol of the next code. Canonical: the codes of each length follow those of the length
+ * before, so code counts from the first code of its length up (native widths; 16 bits do). */
+static uint16_t next_symbol(strtab2c_reader* r) {
+  const STRTAB2C_ADDRESS_SPACE strtab2c_packed* t = r->table;
+  uint_fast16_t code = 0, skipped = 0;
+  uint_fast8_t n = 0;
   for (;;) {
-    /* One code, a bit at a time: the codes of each length follow those of the length before. */
-    uint32_t code = 0, first = 0, skipped = 0;
-    unsigned n = 1, depth = 1;
-    for (;;) {
-      const uint16_t codes = table->codes[n];
-      code |= (uint32_t)(bits[at >> 3] >> (7u - (at & 7u))) & 1u;
-      ++at;
-      if (code - first < codes || n >= table->max_bits) break;
-      skipped += codes;
-      first = (first + codes) << 1;
-      code <<= 1;
-      ++n;
+    uint_fast16_t codes;
+    code = code * 2u + ((*r->at & r->mask) != 0);
+    r->mask >>= 1;
+    if (r->mask == 0) {
+      r->mask = 0x80u;
+      ++r->at;
     }
-    stack[0] = table->symbols[skipped + (code - first)];
-    if (stack[0] == STRTAB2C_END) return length;
-    /* A pair is its left symbol, then its right one. */
-    while (depth > 0) {
-      const uint16_t symbol = stack[--depth];
-      if (symbol < STRTAB2C_END) {
-        if (length < capacity) out[length] = (uint8_t)symbol;
-        ++length;
-      } else {
-        const uint32_t pair = 2u * (uint32_t)(symbol - STRTAB2C_FIRST_PAIR);
-        stack[depth++] = table->pairs[pair + 1u];
-        stack[depth++] = table->pairs[pair];
+    codes = t->codes[++n];
+    if (code < codes) return t->symbols[skipped + code];
+    skipped += codes;
+    code -= codes;
+  }
+}
+
+void strtab2c_open(strtab2c_reader* reader, const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table,
+                   uint32_t index) {
+  reader->table = table;
+  reader->depth = 0;
+  reader->mask = 0;
+  if (index < table->count) {
+    uint_fast8_t skip = (uint_fast8_t)(index % STRTAB2C_BLOCK);
+    reader->at = table->bits + table->blocks[index / STRTAB2C_BLOCK];
+    reader->mask = 0x80u;
+    while (skip-- > 0) { /* the strings before it: their codes, their pairs left packed */
+      while (next_symbol(reader) != STRTAB2C_END) {
       }
     }
   }
+}
+
+int strtab2c_next(strtab2c_reader* reader) {
+  for (;;) {
+    uint16_t symbol;
+    if (reader->depth > 0) {
+      symbol = reader->stack[--reader->depth];
+    } else if (reader->mask == 0 || (symbol = next_symbol(reader)) == STRTAB2C_END) {
+      reader->mask = 0;
+      return -1;
+    }
+    if (symbol < STRTAB2C_END) return (int)symbol;
+    { /* a pair: its left symbol, then its right one */
+      const STRTAB2C_ADDRESS_SPACE uint16_t* pair =
+          reader->table->pairs + 2u * (symbol - STRTAB2C_FIRST_PAIR);
+      uint16_t* top = reader->stack + reader->depth;
+      top[0] = pair[1];
+      top[1] = pair[0];
+      reader->depth += 2u;
+    }
+  }
+}
+
+size_t strtab2c_unpack(const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table, uint32_t index,
+                       uint8_t* out, size_t capacity) {
+  strtab2c_reader reader;
+  size_t length = 0;
+  int c;
+  strtab2c_open(&reader, table, index);
+  while ((c = strtab2c_next(&reader)) >= 0) {
+    if (length < capacity) out[length] = (uint8_t)c;
+    ++length;
+  }
+  return length;
 }

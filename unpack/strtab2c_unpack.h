@@ -1,46 +1,83 @@
 /* strtab2c_unpack: the decoder of tables that strtab2c --compress writes. Plain C99 (C++ may call
- * it), no library calls, no allocation, no recursion; a fixed stack of about 110 bytes. Compile
- * strtab2c_unpack.c with the same STRTAB2C_ADDRESS_SPACE as the tables it reads. */
+ * it), no library calls, no allocation, no recursion. The format is described in docs/formats.md
+ * ("The packed table"); the constants below are the ones the encoder keeps to.
+ *
+ * Compile strtab2c_unpack.c as C with the same STRTAB2C_ADDRESS_SPACE as the tables it reads.
+ * On AVR a table in flash needs __flash there (in C; C++ callers pass the table's address on,
+ * and the C decoder reads it): the attribute macros alone (PROGMEM) would have it read as RAM. */
 #ifndef STRTAB2C_UNPACK_H
 #define STRTAB2C_UNPACK_H
 
 #include <stddef.h>
 #include <stdint.h>
 
+/* C++ has no named address spaces: a C++ caller sees the table as a plain object and only passes
+ * its address to the decoder. */
+#if defined(__cplusplus) && defined(STRTAB2C_ADDRESS_SPACE)
+#undef STRTAB2C_ADDRESS_SPACE
+#endif
 /* The address space the packed data lives in (avr-gcc's __flash, sdcc's __code); empty unless
  * the project defines it first. */
 #ifndef STRTAB2C_ADDRESS_SPACE
 #define STRTAB2C_ADDRESS_SPACE
 #endif
 
-/* The deepest nesting of the dictionary's pairs, which the encoder keeps to. */
-#define STRTAB2C_UNPACK_DEPTH 32
+/* Whether STRTAB2C_ADDRESS_SPACE is empty, in #if: "__flash1" is no number. */
+#define STRTAB2C_PASTE_(a, b) a##b
+#define STRTAB2C_PASTE(a, b) STRTAB2C_PASTE_(a, b)
+#define STRTAB2C_NO_ADDRESS_SPACE (STRTAB2C_PASTE(STRTAB2C_ADDRESS_SPACE, 1) == 1)
+
+/* The symbols: bytes 0-255, the end of a string, then the dictionary's pairs. */
+#define STRTAB2C_END 256u
+#define STRTAB2C_FIRST_PAIR 257u
+/* The longest code, in bits: 16-bit arithmetic does on small chips. */
+#define STRTAB2C_MAX_BITS 16u
+/* Strings per block: reading one skips the codes of those before it in its block. */
+#define STRTAB2C_BLOCK 8u
+/* The reader's stack: a pair nested this deep still expands (the encoder nests them less). */
+#define STRTAB2C_UNPACK_DEPTH 32u
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* A packed table: each string is the code of its symbols (bytes 0-255, the end 256, and the
- * dictionary's pairs from 257), a canonical Huffman code read most significant bit first. */
+/* A packed table: each string is the code of its symbols, a canonical Huffman code read most
+ * significant bit first. */
 typedef struct strtab2c_packed {
-  uint32_t count;      /* strings */
-  uint8_t block_shift; /* the strings of a block: 1 << block_shift */
-  uint8_t max_bits;    /* the longest code */
-  /* How many codes have each length 1 .. max_bits (element 0 unused). */
+  uint32_t count; /* strings */
+  /* How many codes have each length from 1 on (element 0 unused), then 0xffff: past the longest
+   * code a count that every code is below. */
   const STRTAB2C_ADDRESS_SPACE uint16_t* codes;
   /* The symbols, shortest code first, by symbol within a length. */
   const STRTAB2C_ADDRESS_SPACE uint16_t* symbols;
   /* Symbol 257 + k stands for pairs[2k] then pairs[2k + 1]. */
   const STRTAB2C_ADDRESS_SPACE uint16_t* pairs;
-  /* String i begins at bit blocks[i >> block_shift] + starts[i] of bits. */
+  /* Where each block of STRTAB2C_BLOCK strings begins in bits, in bytes: its first string
+   * begins there, the others follow it in order. */
   const STRTAB2C_ADDRESS_SPACE uint32_t* blocks;
-  const STRTAB2C_ADDRESS_SPACE uint16_t* starts;
   const STRTAB2C_ADDRESS_SPACE uint8_t* bits;
 } strtab2c_packed;
 
-/* Writes at most capacity bytes of string index (from 0, as the pointer table counts) to out and
- * returns its full length: strtab2c_unpack(t, i, NULL, 0) asks for the length. An index at or
- * past the count returns 0 and writes nothing. No terminator is added. */
+/* Reads one string a byte at a time, with no buffer. Plain state: a copy (memcpy) reads on from
+ * the same place, independently of the original. */
+typedef struct strtab2c_reader {
+  const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table;
+  const STRTAB2C_ADDRESS_SPACE uint8_t* at; /* the byte of the next bit */
+  uint8_t mask;                             /* the next bit in it; 0 once the string ended */
+  uint8_t depth;                            /* symbols waiting on the stack */
+  uint16_t stack[STRTAB2C_UNPACK_DEPTH];
+} strtab2c_reader;
+
+/* Sets reader to the start of string index (from 0, as the pointer table counts); an index at or
+ * past the count reads as an empty string. */
+void strtab2c_open(strtab2c_reader* reader, const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table,
+                   uint32_t index);
+/* The string's next byte (0-255), or -1 at its end (and on every call after). */
+int strtab2c_next(strtab2c_reader* reader);
+
+/* Writes at most capacity bytes of string index to out and returns its full length:
+ * strtab2c_unpack(t, i, NULL, 0) asks for the length. An index at or past the count returns 0
+ * and writes nothing. No terminator is added. */
 size_t strtab2c_unpack(const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table, uint32_t index,
                        uint8_t* out, size_t capacity);
 

@@ -328,6 +328,27 @@ elseif(CHECK STREQUAL "avr")
   run("${CC}" ${packed_flags} -DPACKED "${avr}/avr_main.c" "${WORK_DIR}/avr_packed/avr_bin.c"
       "${SOURCE_DIR}/../../unpack/strtab2c_unpack.c" -o packed.elf)
   avr_shows_every_string(packed.elf)
+  # A C++ program reads them through the reader, byte by byte, with no buffer.
+  find_program(avr_gxx avr-g++)
+  run("${CC}" ${packed_flags} -c "${WORK_DIR}/avr_packed/avr_bin.c" -o packed_table.o)
+  run("${CC}" ${packed_flags} -c "${SOURCE_DIR}/../../unpack/strtab2c_unpack.c" -o unpack.o)
+  run("${avr_gxx}" -mmcu=atmega328p -Os -std=c++17 -Wall -Wextra -Werror
+      -DSTRTAB2C_ADDRESS_SPACE=__flash "-I${avr}" "-I${WORK_DIR}/avr_packed"
+      "-I${SOURCE_DIR}/../../unpack" "${avr}/avr_reader.cpp" packed_table.o unpack.o -o reader.elf)
+  avr_shows_every_string(reader.elf)
+  # Placed in flash by the attribute macros as PROGMEM, a packed table would be read as RAM: it
+  # does not build, and the message names the fix.
+  file(MAKE_DIRECTORY "${WORK_DIR}/avr_progmem")
+  run("${TOOL}" --compress --attribute-macros --table-header "${table_dir}/avr.bin"
+      "${WORK_DIR}/avr_progmem/avr.h")
+  execute_process(COMMAND "${CC}" -mmcu=atmega328p -Os -std=gnu99 "-I${avr}"
+                          "-I${SOURCE_DIR}/../../unpack" "-DSTRTAB2C_STRING_ATTRIBUTE=PROGMEM"
+                          "-DSTRTAB2C_TABLE_ATTRIBUTE=PROGMEM" -include avr/pgmspace.h
+                          -c "${WORK_DIR}/avr_progmem/avr_bin.c" -o progmem.o
+                  WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(status EQUAL 0 OR NOT err MATCHES "STRTAB2C_ADDRESS_SPACE defined as __flash")
+    message(FATAL_ERROR "avr: a packed table placed by PROGMEM builds, or says nothing of the fix:\n${err}")
+  endif()
   file(WRITE "${WORK_DIR}/drop.c" "#include \"avr_bin.h\"\nconst uint8_t* drop(void);\n"
              "const uint8_t* drop(void) { return RES_STRING_AVR_BIN[1]; }\n")
   execute_process(COMMAND "${CC}" ${flash} -Werror=addr-space-convert -c drop.c
