@@ -9,7 +9,8 @@ namespace strtab2c {
 namespace {
 
 using Symbols = std::vector<std::uint16_t>;
-constexpr unsigned kMaxPairs = 8192;
+// Every symbol a pair holds fits its 12-bit field.
+constexpr unsigned kMaxPairs = (1u << STRTAB2C_PAIR_BITS) - kPackFirstPair;
 // A pair pays for its table entries (two symbols, and its place in the code's) from about this
 // many uses on.
 constexpr std::uint32_t kMinUses = 8;
@@ -158,32 +159,68 @@ PackedTable pack(const std::vector<std::string_view>& strings) {
     for (unsigned char c : s) text.push_back(c);
     text.push_back(kPackEnd);
   }
-  replace_pairs(&text, &p.pairs);
+  Symbols pairs;  // two symbols for each of kPackFirstPair, ..., as they were made
+  replace_pairs(&text, &pairs);
 
-  std::vector<std::uint64_t> uses(kPackFirstPair + p.pairs.size() / 2, 0);
+  std::vector<std::uint64_t> uses(kPackFirstPair + pairs.size() / 2, 0);
   for (std::uint16_t s : text) ++uses[s];
-  const std::vector<unsigned> lengths = code_lengths(uses);
-  // Canonical: by length, then by symbol; each length's codes follow the last of the one before.
-  for (unsigned n : lengths) p.max_bits = std::max(p.max_bits, n);
-  p.codes.assign(p.max_bits + 1, 0);
-  for (unsigned n = 1; n <= p.max_bits; ++n) {
-    for (std::uint16_t s = 0; s < lengths.size(); ++s) {
-      if (lengths[s] == n) {
-        p.symbols.push_back(s);
-        ++p.codes[n];
-      }
+  std::vector<unsigned> lengths = code_lengths(uses);
+  // The end is the first literal of all: no byte's code shorter than its. A swap of two lengths
+  // keeps the code whole, at the cost of a few bits where the byte is the more frequent.
+  for (std::uint16_t b = 0; b < kPackEnd; ++b) {
+    if (lengths[b] > 0 && lengths[b] < lengths[kPackEnd]) std::swap(lengths[b], lengths[kPackEnd]);
+  }
+  // Canonical, in the decoder's order: by length; within a length the literals (the end, then
+  // the bytes), then the pairs, numbered in that order; the pairs no code stands for after all.
+  unsigned max_bits = 0;
+  for (unsigned n : lengths) max_bits = std::max(max_bits, n);
+  std::vector<std::uint16_t> order;  // the symbols, in the order of their codes
+  std::vector<std::uint16_t> id(lengths.size());
+  auto next_pair = static_cast<std::uint16_t>(kPackFirstPair);
+  for (unsigned n = 1; n <= max_bits; ++n) {
+    std::uint16_t literals = 0, pairs = 0;
+    for (unsigned k = 0; k < kPackFirstPair; ++k) {  // the end, then the bytes
+      const auto s = static_cast<std::uint16_t>(k == 0 ? kPackEnd : k - 1);
+      if (lengths[s] != n) continue;
+      order.push_back(s);
+      p.literals.push_back(static_cast<std::uint8_t>(s));  // the end: 0
+      ++literals;
     }
+    for (std::size_t s = kPackFirstPair; s < lengths.size(); ++s) {
+      if (lengths[s] != n) continue;
+      order.push_back(static_cast<std::uint16_t>(s));
+      id[s] = next_pair++;
+      ++pairs;
+    }
+    p.counts.push_back(literals);
+    p.counts.push_back(pairs);
+  }
+  for (std::uint16_t s = 0; s < kPackFirstPair; ++s) id[s] = s;
+  for (std::size_t s = kPackFirstPair; s < lengths.size(); ++s) {
+    if (lengths[s] == 0) id[s] = next_pair++;
+  }
+  std::vector<std::uint16_t> made(next_pair - kPackFirstPair);  // each pair's symbol as made
+  for (std::size_t s = kPackFirstPair; s < lengths.size(); ++s) {
+    made[id[s] - kPackFirstPair] = static_cast<std::uint16_t>(s);
+  }
+  for (const std::uint16_t s : made) {
+    const unsigned left = id[pairs[2 * (s - kPackFirstPair)]];
+    const unsigned right = id[pairs[2 * (s - kPackFirstPair) + 1]];
+    p.pairs.push_back(static_cast<std::uint8_t>(left));
+    p.pairs.push_back(static_cast<std::uint8_t>(right));
+    p.pairs.push_back(static_cast<std::uint8_t>((left >> 8) | (right >> 8) << 4));
   }
   std::vector<std::uint32_t> code(lengths.size(), 0);
   std::uint32_t next = 0;
-  for (std::size_t i = 0, n = 1; i < p.symbols.size(); ++i) {
-    for (; lengths[p.symbols[i]] > n; ++n) next <<= 1;
-    code[p.symbols[i]] = next++;
+  for (std::size_t i = 0, n = 1; i < order.size(); ++i) {
+    for (; lengths[order[i]] > n; ++n) next <<= 1;
+    code[order[i]] = next++;
   }
 
-  // Past the longest code a count no code reaches: the decoder's loop ends there whatever the
-  // bits (the code of a table of empty strings alone, "0", leaves "1" unused).
-  p.codes.push_back(kNoMoreCodes);
+  // Past the longest code counts no code reaches: the decoder's loop ends there whatever the bits
+  // (the code of a table of empty strings alone, "0", leaves "1" unused).
+  p.counts.push_back(kNoMoreCodes);
+  p.counts.push_back(kNoMoreCodes);
 
   // The strings' codes, one after another, each block's first string from a byte of its own.
   std::size_t at = 0;  // in bits

@@ -12,13 +12,13 @@
 
 namespace strtab2c {
 
-// What the decoder's strtab2c_packed points at, as the generated file defines it.
+// What the decoder's strtab2c_packed points at, as the generated file defines it
+// (unpack/strtab2c_unpack.h, docs/formats.md).
 struct PackedTable {
   std::uint32_t count = 0;
-  unsigned max_bits = 0;
-  std::vector<std::uint16_t> codes;    // how many codes of each length; [0] unused, then a stop
-  std::vector<std::uint16_t> symbols;  // in the code's order
-  std::vector<std::uint16_t> pairs;    // two symbols for each of 257, 258, ...
+  std::vector<std::uint16_t> counts;   // per code length from 1: its literals, its pairs; a stop
+  std::vector<std::uint8_t> literals;  // the literals' bytes in the code's order, the end first
+  std::vector<std::uint8_t> pairs;     // three bytes a pair: its two 12-bit symbols
   std::vector<std::uint32_t> blocks;   // each block's first byte
   std::vector<std::uint8_t> bits;
   std::vector<std::uint32_t> string_bits;  // each string's code length in bits

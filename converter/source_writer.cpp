@@ -343,21 +343,27 @@ void SourceWriter::numbers(const char* type, const char* name, const std::vector
   out_.append("}; \n");
 }
 
-void SourceWriter::packed(const PackedTable& p, const std::vector<std::string_view>& strings) {
-  numbers("uint16_t ", "PACKED_CODES", p.codes);
-  numbers("uint16_t ", "PACKED_SYMBOLS", p.symbols);
-  numbers("uint16_t ", "PACKED_PAIRS", p.pairs);
-  numbers("uint32_t ", "PACKED_BLOCKS", p.blocks);
+void SourceWriter::bytes(const char* name, const std::vector<std::uint8_t>& values) {
   attribute(kStringAttribute);
   out_.append("static ");
   out_.append(types(options_).bytes);
-  out_.append(" PACKED_BITS[");
-  number(static_cast<unsigned>(std::max<std::size_t>(p.bits.size(), 1)));
+  out_.append(name);
+  out_.append("[");
+  number(static_cast<unsigned>(std::max<std::size_t>(values.size(), 1)));
   out_.append("] = {");
-  items(p.bits.empty()
-            ? std::string_view("", 1)
-            : std::string_view(reinterpret_cast<const char*>(p.bits.data()), p.bits.size()));
-  out_.append(kArrayClose);
+  items(values.empty()
+            ? std::string_view("", 1)  // never empty: a zero-size array is no ISO C
+            : std::string_view(reinterpret_cast<const char*>(values.data()), values.size()));
+  out_.append("}; \n");
+}
+
+void SourceWriter::packed(const PackedTable& p, const std::vector<std::string_view>& strings) {
+  numbers("uint16_t ", "PACKED_COUNTS", p.counts);
+  bytes(" PACKED_LITERALS", p.literals);
+  bytes(" PACKED_PAIRS", p.pairs);
+  numbers("uint32_t ", "PACKED_BLOCKS", p.blocks);
+  bytes(" PACKED_BITS", p.bits);
+  out_.append("\n");
   if (options_.portable_c && !options_.table_header) {
     out_.append(declaration_lines(ids_, options_, true));
   }
@@ -366,7 +372,7 @@ void SourceWriter::packed(const PackedTable& p, const std::vector<std::string_vi
   out_.append(ids_.table);
   out_.append(" = {");
   number(p.count);
-  out_.append(", PACKED_CODES, PACKED_SYMBOLS, PACKED_PAIRS, PACKED_BLOCKS, PACKED_BITS}; \n");
+  out_.append(", PACKED_COUNTS, PACKED_LITERALS, PACKED_PAIRS, PACKED_BLOCKS, PACKED_BITS}; \n");
   for (std::string_view s : strings) lengths_.push_back(static_cast<std::uint16_t>(s.size()));
   count_and_lengths(p.count);
 }

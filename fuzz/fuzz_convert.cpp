@@ -181,7 +181,7 @@ void check_packed(std::string_view file, unsigned count) {
   for (const std::string& w : want) total += w.size();
   if (total > (64 << 10)) return;
   const PackedTable p = pack(strings);
-  const strtab2c_packed table = {p.count,        p.codes.data(),  p.symbols.data(),
+  const strtab2c_packed table = {p.count,        p.counts.data(), p.literals.data(),
                                  p.pairs.data(), p.blocks.data(), p.bits.data()};
   std::string out(65536, '\0');
   for (unsigned i = 0; i < count; ++i) {

@@ -253,9 +253,9 @@ TEST(Convert, TableHeaderAndAddressSpace) {
 }
 
 // A packed table worked out by hand: "ab", "" and "ab" use a and b twice and the end three times
-// (too few uses for a pair): the end's code is 0, a's 10, b's 11, so the strings' codes are
-// 10110, 0 and 10110, eleven bits from 0xb2 0xc0; no code of length 3 (65535 ends the counts);
-// one block of strings, from byte 0; text len is each string's bits.
+// (too few uses for a pair): the end's code is 0, a's 10, b's 11 (one literal of length 1, two of
+// length 2, no pairs; 65535 twice ends the counts), so the strings' codes are 10110, 0 and 10110,
+// eleven bits from 0xb2 0xc0; one block of strings, from byte 0; text len is each string's bits.
 TEST(Convert, PackedByHand) {
   SourceOptions o;
   o.compress = true;
@@ -264,12 +264,12 @@ TEST(Convert, PackedByHand) {
   ASSERT_TRUE(generate(table({"ab", "", "ab"}), "P", out, diag, o));
   EXPECT_EQ(out.text,
             "#include <res_manager_api.h> \n#include <strtab2c_unpack.h>\n\n"
-            "static const uint16_t PACKED_CODES[4] = {0, 1, 2, 65535}; \n"
-            "static const uint16_t PACKED_SYMBOLS[3] = {256, 97, 98}; \n"
-            "static const uint16_t PACKED_PAIRS[1] = {0}; \n"
+            "static const uint16_t PACKED_COUNTS[6] = {1, 0, 2, 0, 65535, 65535}; \n"
+            "static const uint8_t PACKED_LITERALS[3] = {0x0, 0x61, 0x62}; \n"
+            "static const uint8_t PACKED_PAIRS[1] = {0x0}; \n"
             "static const uint32_t PACKED_BLOCKS[1] = {0}; \n"
             "static const uint8_t PACKED_BITS[2] = {0xb2, 0xc0}; \n\n"
-            "const strtab2c_packed RES_STRING_P = {3, PACKED_CODES, PACKED_SYMBOLS, "
+            "const strtab2c_packed RES_STRING_P = {3, PACKED_COUNTS, PACKED_LITERALS, "
             "PACKED_PAIRS, PACKED_BLOCKS, PACKED_BITS}; \n"
             "const uint32_t RES_STRING_P_CNT = 3; \n");
   EXPECT_EQ(diag.lines, (std::vector<std::string>{"len 5", "len 1", "len 5"}));

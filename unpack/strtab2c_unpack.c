@@ -3,21 +3,27 @@
 /* The symbol of the next code. Canonical: the codes of each length follow those of the length
  * before, so code counts from the first code of its length up (native widths; 16 bits do). */
 static uint16_t next_symbol(strtab2c_reader* r) {
-  const STRTAB2C_ADDRESS_SPACE strtab2c_packed* t = r->table;
-  uint_fast16_t code = 0, skipped = 0;
-  uint_fast8_t n = 0;
+  const STRTAB2C_ADDRESS_SPACE uint16_t* counts = r->table->counts;
+  uint_fast16_t code = 0, literals = 0, pairs = 0;
   for (;;) {
-    uint_fast16_t codes;
+    uint_fast16_t n;
     code = code * 2u + ((*r->at & r->mask) != 0);
     r->mask >>= 1;
     if (r->mask == 0) {
       r->mask = 0x80u;
       ++r->at;
     }
-    codes = t->codes[++n];
-    if (code < codes) return t->symbols[skipped + code];
-    skipped += codes;
-    code -= codes;
+    n = *counts++;
+    if (code < n) {
+      literals += code;
+      return literals == 0 ? STRTAB2C_END : r->table->literals[literals];
+    }
+    code -= n;
+    literals += n;
+    n = *counts++;
+    if (code < n) return (uint16_t)(STRTAB2C_FIRST_PAIR + pairs + code);
+    code -= n;
+    pairs += n;
   }
 }
 
@@ -38,24 +44,25 @@ void strtab2c_open(strtab2c_reader* reader, const STRTAB2C_ADDRESS_SPACE strtab2
 }
 
 int strtab2c_next(strtab2c_reader* reader) {
+  uint_fast8_t depth = reader->depth;
+  uint_fast16_t symbol;
   for (;;) {
-    uint16_t symbol;
-    if (reader->depth > 0) {
-      symbol = reader->stack[--reader->depth];
+    if (depth > 0) {
+      symbol = reader->stack[--depth];
     } else if (reader->mask == 0 || (symbol = next_symbol(reader)) == STRTAB2C_END) {
       reader->mask = 0;
       return -1;
     }
-    if (symbol < STRTAB2C_END) return (int)symbol;
+    if (symbol < STRTAB2C_END) break;
     { /* a pair: its left symbol, then its right one */
-      const STRTAB2C_ADDRESS_SPACE uint16_t* pair =
-          reader->table->pairs + 2u * (symbol - STRTAB2C_FIRST_PAIR);
-      uint16_t* top = reader->stack + reader->depth;
-      top[0] = pair[1];
-      top[1] = pair[0];
-      reader->depth += 2u;
+      const STRTAB2C_ADDRESS_SPACE uint8_t* pair =
+          reader->table->pairs + 3u * (symbol - STRTAB2C_FIRST_PAIR);
+      reader->stack[depth++] = (uint16_t)(pair[1] | (pair[2] >> 4) << 8);
+      reader->stack[depth++] = (uint16_t)(pair[0] | (pair[2] & 15u) << 8);
     }
   }
+  reader->depth = (uint8_t)depth;
+  return (int)symbol;
 }
 
 size_t strtab2c_unpack(const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table, uint32_t index,

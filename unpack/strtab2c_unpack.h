@@ -32,6 +32,8 @@
 #define STRTAB2C_FIRST_PAIR 257u
 /* The longest code, in bits: 16-bit arithmetic does on small chips. */
 #define STRTAB2C_MAX_BITS 16u
+/* The bits of a symbol in a pair: the pairs stop before 1 << STRTAB2C_PAIR_BITS. */
+#define STRTAB2C_PAIR_BITS 12u
 /* Strings per block: reading one skips the codes of those before it in its block. */
 #define STRTAB2C_BLOCK 8u
 /* The reader's stack: a pair nested this deep still expands (the encoder nests them less). */
@@ -42,16 +44,19 @@ extern "C" {
 #endif
 
 /* A packed table: each string is the code of its symbols, a canonical Huffman code read most
- * significant bit first. */
+ * significant bit first, from the start of its block. Within a code length the literals come
+ * first (the end of a string, then bytes), then the pairs, numbered 257, 258, ... in that order;
+ * the end is the first literal of all. */
 typedef struct strtab2c_packed {
   uint32_t count; /* strings */
-  /* How many codes have each length from 1 on (element 0 unused), then 0xffff: past the longest
-   * code a count that every code is below. */
-  const STRTAB2C_ADDRESS_SPACE uint16_t* codes;
-  /* The symbols, shortest code first, by symbol within a length. */
-  const STRTAB2C_ADDRESS_SPACE uint16_t* symbols;
-  /* Symbol 257 + k stands for pairs[2k] then pairs[2k + 1]. */
-  const STRTAB2C_ADDRESS_SPACE uint16_t* pairs;
+  /* For each code length from 1: how many of its codes are literals, how many pairs; then
+   * 0xffff twice, counts that every code is below. */
+  const STRTAB2C_ADDRESS_SPACE uint16_t* counts;
+  /* The literals' bytes, in the code's order (the end's place, the first, holds 0). */
+  const STRTAB2C_ADDRESS_SPACE uint8_t* literals;
+  /* Symbol 257 + k stands for its left symbol, then its right one, 12 bits each in the three
+   * bytes from pairs[3k]: left = b0 | (b2 & 15) << 8, right = b1 | (b2 >> 4) << 8. */
+  const STRTAB2C_ADDRESS_SPACE uint8_t* pairs;
   /* Where each block of STRTAB2C_BLOCK strings begins in bits, in bytes: its first string
    * begins there, the others follow it in order. */
   const STRTAB2C_ADDRESS_SPACE uint32_t* blocks;
