@@ -4,27 +4,35 @@
  * before, so code counts from the first code of its length up (native widths; 16 bits do). */
 static uint16_t next_symbol(strtab2c_reader* r) {
   const STRTAB2C_ADDRESS_SPACE uint16_t* counts = r->table->counts;
-  uint_fast16_t code = 0, literals = 0, pairs = 0;
+  const STRTAB2C_ADDRESS_SPACE uint8_t* at = r->at;
+  uint8_t mask = r->mask;
+  uint_fast16_t code = 0, literals = 0, pairs = 0, n;
   for (;;) {
-    uint_fast16_t n;
-    code = code * 2u + ((*r->at & r->mask) != 0);
-    r->mask >>= 1;
-    if (r->mask == 0) {
-      r->mask = 0x80u;
-      ++r->at;
+    code = code * 2u + ((*at & mask) != 0);
+    mask >>= 1;
+    if (mask == 0) {
+      mask = 0x80u;
+      ++at;
     }
     n = *counts++;
     if (code < n) {
-      literals += code;
-      return literals == 0 ? STRTAB2C_END : r->table->literals[literals];
+      code += literals;
+      n = code == 0 ? STRTAB2C_END : r->table->literals[code];
+      break;
     }
     code -= n;
     literals += n;
     n = *counts++;
-    if (code < n) return (uint16_t)(STRTAB2C_FIRST_PAIR + pairs + code);
+    if (code < n) {
+      n = STRTAB2C_FIRST_PAIR + pairs + code;
+      break;
+    }
     code -= n;
     pairs += n;
   }
+  r->at = at;
+  r->mask = mask;
+  return (uint16_t)n;
 }
 
 void strtab2c_open(strtab2c_reader* reader, const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table,
@@ -33,8 +41,9 @@ void strtab2c_open(strtab2c_reader* reader, const STRTAB2C_ADDRESS_SPACE strtab2
   reader->depth = 0;
   reader->mask = 0;
   if (index < table->count) {
-    uint_fast8_t skip = (uint_fast8_t)(index % STRTAB2C_BLOCK);
-    reader->at = table->bits + table->blocks[index / STRTAB2C_BLOCK];
+    /* size_t: as wide as an address, so narrower where addresses are (AVR) */
+    uint_fast8_t skip = (uint_fast8_t)((size_t)index % STRTAB2C_BLOCK);
+    reader->at = table->bits + (size_t)table->blocks[(size_t)index / STRTAB2C_BLOCK];
     reader->mask = 0x80u;
     while (skip-- > 0) { /* the strings before it: their codes, their pairs left packed */
       while (next_symbol(reader) != STRTAB2C_END) {
