@@ -9,13 +9,15 @@
 #include <string_view>
 
 #include "convert.hpp"
-#include "packer.hpp"
+#include "generated_text.hpp"
 #include "res_file.hpp"
-#include "strtab2c_unpack.h"
 
 namespace {
 
 using namespace strtab2c;
+using testing_support::parse_items;
+using testing_support::parse_literal;
+using testing_support::skip;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -95,108 +97,67 @@ bool convert(std::string_view file, SourceOptions options, TextOutput& sink, Dia
   return conversion.write_source(sink, diag, err);
 }
 
-bool expect(std::string_view* text, std::string_view prefix) {
-  if (text->substr(0, prefix.size()) != prefix) return false;
-  text->remove_prefix(prefix.size());
-  return true;
-}
-
-// Parses "0x41, 0x0, ..." up to the closing brace back into bytes.
-std::string parse_items(std::string_view* text) {
-  std::string bytes;
-  while (!text->empty() && text->front() != '}') {
-    check(expect(text, "0x"), "item prefix");
-    unsigned value = 0;
-    int digits = 0;
-    while (!text->empty() && std::isxdigit(static_cast<unsigned char>(text->front())) &&
-           digits < 3) {
-      const char c = text->front();
-      value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
-      check(c <= '9' || (c >= 'a' && c <= 'f'), "lower-case digits");
-      text->remove_prefix(1);
-      ++digits;
-    }
-    check(digits == 1 || digits == 2, "item digits");
-    check(digits == 1 || value >= 16, "no leading zero");
-    bytes.push_back(static_cast<char>(value));
-    if (!text->empty() && text->front() == ',') check(expect(text, ", "), "separator");
-  }
-  return bytes;
-}
-
-// Parses a literal's pieces, after its array's " =", through its closing "; \n\n" back into
-// bytes: one piece on the array's line, or pieces of 64 bytes on lines of their own; printable
-// ASCII as itself, escapes only for '"', '\\', '?' and the bytes that are not printable.
-std::string parse_literal(std::string_view* text, std::size_t length) {
-  check(expect(text, length > 64 ? " \n" : " "), "literal start");
-  std::string bytes;
-  for (;;) {
-    check(expect(text, "\""), "piece open");
-    const std::size_t start = bytes.size();
-    while (!text->empty() && text->front() != '"') {
-      const char c = text->front();
-      text->remove_prefix(1);
-      check(c >= 0x20 && c < 0x7f && c != '?', "printable source, '?' escaped");
-      if (c != '\\') {
-        bytes.push_back(c);
-        continue;
-      }
-      check(!text->empty(), "escape");
-      const char e = text->front();
-      if (e == '"' || e == '\\' || e == '?') {
-        bytes.push_back(e);
-        text->remove_prefix(1);
-        continue;
-      }
-      check(text->size() >= 3, "octal escape");
-      unsigned value = 0;
-      for (int i = 0; i < 3; ++i) {
-        check((*text)[i] >= '0' && (*text)[i] <= '7', "three octal digits");
-        value = value * 8 + static_cast<unsigned>((*text)[i] - '0');
-      }
-      check(value < 0x20 || value >= 0x7f, "escaped only where not printable");
-      bytes.push_back(static_cast<char>(value));
-      text->remove_prefix(3);
-    }
-    check(expect(text, "\""), "piece close");
-    if (expect(text, "; \n\n")) break;
-    check(bytes.size() - start == 64, "pieces of 64 bytes");
-    check(expect(text, " \n"), "piece break");
-  }
-  return bytes;
-}
-
-// Header bit 1: the strings packed, each unpacked on its own by the C decoder and compared with
-// the entry's bytes.
+// Header bit 1: the strings packed, each read back from the text through the C decoder and
+// compared with the entry's bytes.
 void check_packed(std::string_view file, unsigned count) {
   std::vector<std::string> want(count);
-  std::vector<std::string_view> strings;
+  std::size_t total = 0;
   for (unsigned n = 1; n <= count; ++n) {
     bool missing = false;
     want[n - 1] = expected_string(file, n, &missing);
-    strings.push_back(want[n - 1]);
+    total += want[n - 1].size();
   }
   // Entries may claim up to 4 GiB of zeros past the end: kept small, so that each run is quick.
-  std::size_t total = 0;
-  for (const std::string& w : want) total += w.size();
   if (total > (64 << 10)) return;
-  const PackedTable p = pack(strings);
-  const strtab2c_packed table = {p.count,        p.counts.data(), p.literals.data(),
-                                 p.pairs.data(), p.blocks.data(), p.bits.data()};
-  std::string out(65536, '\0');
-  for (unsigned i = 0; i < count; ++i) {
-    const std::size_t n =
-        strtab2c_unpack(&table, i, reinterpret_cast<std::uint8_t*>(&out[0]), out.size());
-    check(n == want[i].size() && out.compare(0, n, want[i]) == 0, "unpacks the entry's bytes");
-  }
-  check(strtab2c_unpack(&table, count, nullptr, 0) == 0, "nothing past the count");
   SourceOptions options;
   options.compress = true;
   BudgetOutput sink;
   CountingDiagnostics diag;
   std::string err;
-  check(convert(file, options, sink, diag, &err) == !sink.failed, "packed result");
-  check(sink.failed || diag.strings == count, "one text len per packed string");
+  const bool ok = convert(file, options, sink, diag, &err);
+  check(ok == !sink.failed, "packed result");
+  if (!ok) return;
+  check(diag.strings == count, "one text len per packed string");
+  try {
+    check(testing_support::packed_strings(sink.text) == want, "reads back the entries' bytes");
+  } catch (const testing_support::TextError& e) {
+    fail(e.what());
+  }
+}
+
+// The brace form or the literals, read back and compared with the entries' bytes.
+void check_plain(std::string_view text, std::string_view file, unsigned count,
+                 const SourceOptions& options, unsigned reported_missing) {
+  check(skip(&text, "#include <res_manager_api.h> \n#include \"fuzz_bin.h\"\n"), "preamble");
+  // The literals' guards, which hold no empty line, then the empty line.
+  const bool guards = !text.empty() && text.front() != '\n';
+  check(guards == options.string_literals, "guards with the literals only");
+  const std::size_t empty_line = guards ? text.find("\n\n") + 1 : 0;
+  check(empty_line < text.size() && text[empty_line] == '\n', "preamble's empty line");
+  text.remove_prefix(empty_line + 1);
+  unsigned missing = 0;
+  for (unsigned n = 1; n <= count; ++n) {
+    bool is_missing = false;
+    const std::string want = expected_string(file, n, &is_missing);
+    missing += is_missing;
+    const std::string head = "static const uint8_t STR_" + std::to_string(n);
+    if (options.string_literals && !want.empty() && want.size() <= 4095) {
+      check(skip(&text, head + "[" + std::to_string(want.size()) + "] STRTAB2C_NONSTRING ="),
+            "literal head");
+      check(parse_literal(&text, want.size()) == want, "literal holds the entry's bytes");
+      continue;
+    }
+    check(skip(&text, head + "[] = {"), "array head");
+    check(parse_items(&text) == want, "array holds the entry's bytes");
+    check(skip(&text, "}; \n\n"), "array close");
+  }
+  check(missing == reported_missing, "missing entries reported");
+  std::string names;
+  for (unsigned n = 1; n <= count; ++n) names += (n > 1 ? ", STR_" : "STR_") + std::to_string(n);
+  const std::string tail =
+      "const uint8_t* RES_STRING_FUZZ[" + std::to_string(count) + "] = {" + names +
+      "}; \nconst uint32_t RES_STRING_FUZZ_CNT = " + std::to_string(count) + "; \n";
+  check(text == tail, "table and count");
 }
 
 }  // namespace
@@ -226,36 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ok) return 0;
   check(diag.strings == count, "one text len per string");
 
-  std::string_view text = sink.text;
-  check(expect(&text, "#include <res_manager_api.h> \n#include \"fuzz_bin.h\"\n"), "preamble");
-  // The literals' guards, which hold no empty line, then the empty line.
-  const bool guards = !text.empty() && text.front() != '\n';
-  check(guards == options.string_literals, "guards with the literals only");
-  const std::size_t empty_line = guards ? text.find("\n\n") + 1 : 0;
-  check(empty_line < text.size() && text[empty_line] == '\n', "preamble's empty line");
-  text.remove_prefix(empty_line + 1);
-  unsigned missing = 0;
-  for (unsigned n = 1; n <= count; ++n) {
-    bool is_missing = false;
-    const std::string want = expected_string(file, n, &is_missing);
-    missing += is_missing;
-    const std::string head = "static const uint8_t STR_" + std::to_string(n);
-    if (options.string_literals && !want.empty() && want.size() <= 4095) {
-      check(expect(&text, head + "[" + std::to_string(want.size()) + "] STRTAB2C_NONSTRING ="),
-            "literal head");
-      check(parse_literal(&text, want.size()) == want, "literal holds the entry's bytes");
-      continue;
-    }
-    check(expect(&text, head + "[] = {"), "array head");
-    check(parse_items(&text) == want, "array holds the entry's bytes");
-    check(expect(&text, "}; \n\n"), "array close");
+  try {
+    check_plain(sink.text, file, count, options, diag.missing);
+  } catch (const testing_support::TextError& e) {
+    fail(e.what());
   }
-  check(missing == diag.missing, "missing entries reported");
-  std::string names;
-  for (unsigned n = 1; n <= count; ++n) names += (n > 1 ? ", STR_" : "STR_") + std::to_string(n);
-  const std::string tail =
-      "const uint8_t* RES_STRING_FUZZ[" + std::to_string(count) + "] = {" + names +
-      "}; \nconst uint32_t RES_STRING_FUZZ_CNT = " + std::to_string(count) + "; \n";
-  check(text == tail, "table and count");
   return 0;
 }

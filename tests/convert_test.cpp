@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <random>
 #include <regex>
 
+#include "generated_text.hpp"
 #include "sinks.hpp"
 #include "table_builder.hpp"
 
@@ -451,3 +454,93 @@ TEST(Convert, StopsAtTheFirstFailedWrite) {
 }
 
 }  // namespace
+
+namespace strtab2c_packed_tests {
+
+using testing_support::findings_strings;
+using testing_support::findings_table;
+using testing_support::header;
+using testing_support::StringOutput;
+using testing_support::table;
+
+// Tables that drive the packer to its limits, and one with findings: every string read back
+// through the reader (and strtab2c_unpack()) exactly as its entry gives it, from the text.
+TEST(Convert, PackedTablesReadBackExactly) {
+  std::mt19937 rng(5);
+  std::vector<std::vector<std::string>> cases(6);
+  // Counts that grow like Fibonacci numbers: a code 23 deep unless the lengths are limited.
+  for (unsigned k = 1, a = 1, b = 1; k <= 22; ++k, b += a, a = b - a) {
+    cases[0].insert(cases[0].end(), a, std::string(1, static_cast<char>(k)));
+  }
+  // One byte, over and over: pairs of pairs, as deep as the text allows.
+  cases[1] = {std::string(65535, 'a'), std::string(4097, 'a'), ""};
+  // Sentences of random words: pairs to the last one a 12-bit field holds.
+  std::vector<std::string> words(3000);
+  for (auto& w : words)
+    for (unsigned k = 3 + rng() % 7; k > 0; --k) w.push_back(static_cast<char>('a' + rng() % 26));
+  cases[2].assign(1000, "");
+  for (auto& s : cases[2])
+    for (int k = 0; k < 60; ++k) s += words[rng() % words.size()] + " ";
+  // A byte more frequent than the end, in no pair: its code would be shorter than the end's.
+  for (int n = 0; n < 100; ++n) {
+    cases[3].push_back("x" + std::string(1, static_cast<char>(rng())) + "x" +
+                       std::string(1, static_cast<char>(rng())) + "x");
+  }
+  // Every byte value; and strings all empty, a code of one symbol.
+  for (int b = 0; b < 256; ++b) cases[4].push_back(std::string(1 + b % 5, static_cast<char>(b)));
+  cases[5].assign(9, "");
+  SourceOptions packed;
+  packed.compress = true;
+  for (std::size_t i = 0; i <= cases.size(); ++i) {
+    const bool findings = i == cases.size();
+    const std::string file = findings ? findings_table() : table(cases[i]);
+    const std::vector<std::string> want = findings ? findings_strings() : cases[i];
+    StringOutput out;
+    RecordingDiagnostics diag;
+    ASSERT_TRUE(generate(file, "P", out, diag, packed)) << i;
+    EXPECT_TRUE(testing_support::packed_strings(out.text) == want) << i;
+  }
+  StringOutput empty;
+  RecordingDiagnostics diag;
+  ASSERT_TRUE(generate(header(0), "P", empty, diag, packed));
+  EXPECT_TRUE(testing_support::packed_strings(empty.text).empty());
+}
+
+// A reader is plain state: a copy taken in mid-string reads on from there, and two readers of one
+// table at once keep out of each other's way.
+TEST(Convert, ReadersAreIndependentCopies) {
+  const std::vector<std::string> strings = {"Open the file", "Save the file", "Close the file",
+                                            "Open the file"};
+  SourceOptions packed;
+  packed.compress = true;
+  StringOutput out;
+  RecordingDiagnostics diag;
+  ASSERT_TRUE(generate(table(strings), "P", out, diag, packed));
+  const std::string& text = out.text;
+  const auto counts = testing_support::numbers<std::uint16_t>(text, "PACKED_COUNTS");
+  const auto literals = testing_support::numbers<std::uint8_t>(text, "PACKED_LITERALS");
+  const auto pairs = testing_support::numbers<std::uint8_t>(text, "PACKED_PAIRS");
+  const auto blocks = testing_support::numbers<std::uint32_t>(text, "PACKED_BLOCKS");
+  const auto bits = testing_support::numbers<std::uint8_t>(text, "PACKED_BITS");
+  const strtab2c_packed t = {
+      4, counts.data(), literals.data(), pairs.data(), blocks.data(), bits.data()};
+  strtab2c_reader a, b, c;
+  strtab2c_open(&a, &t, 0);
+  strtab2c_open(&b, &t, 2);
+  std::string got_a, got_b, got_c;
+  for (int k = 0; k < 6; ++k) got_a.push_back(static_cast<char>(strtab2c_next(&a)));
+  std::memcpy(&c, &a, sizeof c);
+  got_c = got_a;
+  for (bool more = true; more;) {  // in turns, each to its end
+    const int x = strtab2c_next(&a), y = strtab2c_next(&b);
+    if (x >= 0) got_a.push_back(static_cast<char>(x));
+    if (y >= 0) got_b.push_back(static_cast<char>(y));
+    more = x >= 0 || y >= 0;
+  }
+  for (int x; (x = strtab2c_next(&c)) >= 0;) got_c.push_back(static_cast<char>(x));
+  EXPECT_EQ(got_a, strings[0]);
+  EXPECT_EQ(got_b, strings[2]);
+  EXPECT_EQ(got_c, strings[0]);
+}
+
+}  // namespace strtab2c_packed_tests
