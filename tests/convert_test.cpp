@@ -544,3 +544,44 @@ TEST(Convert, ReadersAreIndependentCopies) {
 }
 
 }  // namespace strtab2c_packed_tests
+
+namespace strtab2c_mix_tests {
+
+using testing_support::StringOutput;
+
+// Every mix of the options, on a table with identical strings, an empty one, one cut short and a
+// missing entry: each entry of the table leads to its own string's bytes (identical strings
+// stored once or not, packed or not), and the findings are the same whatever the options, so
+// that --strict decides alike.
+TEST(Convert, EveryOptionMixKeepsEachStringAndFinding) {
+  // Entries 1 and 2 share "Hi"; 3 is empty; 4 claims 5 bytes of which 2 are there; 5 is missing.
+  const std::string file = testing_support::header(5) + testing_support::entry(80, 2) +
+                           testing_support::entry(80, 2) + testing_support::entry(80, 0) +
+                           testing_support::entry(82, 5) + "Hiab";
+  const std::vector<std::string> findings = {"unfit 4: 2 of 5", "missing 5"};
+  bool SourceOptions::*const all[] = {
+      &SourceOptions::portable_c,      &SourceOptions::const_table,
+      &SourceOptions::lengths,         &SourceOptions::attribute_macros,
+      &SourceOptions::string_literals, &SourceOptions::table_header,
+      &SourceOptions::address_space,   &SourceOptions::compress};
+  for (unsigned mix = 0; mix < 256; ++mix) {
+    SourceOptions o;
+    for (unsigned k = 0; k < 8; ++k) o.*all[k] = (mix >> k) & 1;
+    // With --portable-c an empty string is one zero byte, except packed.
+    const std::string empty = o.portable_c && !o.compress ? std::string(1, '\0') : "";
+    const std::vector<std::string> want = {"Hi", "Hi", empty, std::string("ab\0\0\0", 5), empty};
+    StringOutput out;
+    RecordingDiagnostics diag;
+    ASSERT_TRUE(generate(file, "P", out, diag, o, nullptr, "p_bin.h")) << mix;
+    std::vector<std::string> found;
+    for (const std::string& line : diag.lines) {
+      if (line.compare(0, 4, "len ") != 0) found.push_back(line);
+    }
+    EXPECT_EQ(found, findings) << mix;
+    const auto strings = o.compress ? testing_support::packed_strings(out.text)
+                                    : testing_support::table_strings(out.text);
+    EXPECT_TRUE(strings == want) << mix;
+  }
+}
+
+}  // namespace strtab2c_mix_tests
