@@ -11,9 +11,9 @@ namespace {
 using Symbols = std::vector<std::uint16_t>;
 // Every symbol a pair holds fits its 12-bit field.
 constexpr unsigned kMaxPairs = (1u << STRTAB2C_PAIR_BITS) - kPackFirstPair;
-// A pair pays for its table entries (two symbols, and its place in the code's) from about this
-// many uses on.
-constexpr std::uint32_t kMinUses = 8;
+// A pair pays for its three bytes from about this many uses on (measured on real catalogs with
+// bench/compress_flash.py: fewer or more cost flash).
+constexpr std::uint32_t kMinUses = 4;
 constexpr std::size_t kPairsPerPass = 256;
 constexpr std::uint16_t kNoMoreCodes = 0xffff;
 // A pair nested d deep takes d + 1 places on the decoder's stack as it expands: one spare kept.
