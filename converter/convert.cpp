@@ -46,6 +46,11 @@ bool Conversion::write_source(TextOutput& out, Diagnostics& diag, std::string* e
     diag.text_len(options_.compress ? packed.string_bits[n - 1] : writer.array(n, s));
   }
   if (options_.compress) {
+    const std::size_t size = packed.counts.size() * 2 + packed.literals.size() +
+                             packed.pairs.size() + packed.blocks.size() * 4 + packed.bits.size();
+    if (size + kPackPays > table_.total()) {
+      diag.small_saving(static_cast<std::size_t>(table_.total()), size);
+    }
     writer.packed(packed, strings);
   } else {
     writer.tables(count);

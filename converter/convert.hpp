@@ -21,7 +21,15 @@ class Diagnostics {
   virtual void missing_entry(unsigned n) = 0;
   virtual void unfit_length(unsigned n, std::size_t got, unsigned length) = 0;
   virtual void text_len(std::size_t length) = 0;
+  // With compress, when the packed table saves less than kPackPays bytes against the strings
+  // unpacked: about what the decoder's code takes, so that packing may not pay.
+  virtual void small_saving(std::size_t unpacked, std::size_t packed) {
+    static_cast<void>(unpacked);
+    static_cast<void>(packed);
+  }
 };
+
+inline constexpr std::size_t kPackPays = 1024;
 
 // The most string bytes --compress packs: the packed table is made in memory whole, and its code
 // stays well within 32-bit bit positions.

@@ -44,7 +44,8 @@ int run(Reporter& report, int argc, char** argv) {
   if (!line.ignored.empty()) report.note_ignored(line.ignored);
   const std::string& input_path = line.input_path;
   const std::string& include_path = line.include_path;
-  if (!line.log_path.empty() && !report.log_to(line.log_path, input_path, &err)) {
+  report.name_input(input_path);
+  if (!line.log_path.empty() && !report.log_to(line.log_path, &err)) {
     return report.fail({}, err);
   }
   const OutputNames names = derive_output_names(input_path, include_path);

@@ -48,14 +48,18 @@ inline constexpr char kBadIdentifier[] =
     "one. Rename the file so that its name, with its last '.' taken as '_', holds only letters, "
     "digits and '_'.";
 inline constexpr char kWarning[] = "strtab2c: warning: %s\n";
+inline constexpr char kSmallSaving[] =
+    "%s: --compress saves only %llu bytes (the strings take %llu packed against %llu unpacked): "
+    "the decoder's code (300 to 750 bytes) may take more than that";
+inline constexpr char kNoSaving[] =
+    "%s: --compress saves nothing: the strings take %llu bytes packed against %llu unpacked";
 inline constexpr char kUnknownOption[] =
     "strtab2c: unknown option %s (a path that begins with \"--\" goes after \"--\")\n";
 inline constexpr char kIgnoredArguments[] =
     "strtab2c: warning: only two paths are taken; ignored:%s (a path with a blank needs quotes)\n";
 inline constexpr char kStdoutFailed[] = "error: write standard output failed: %s";
 inline constexpr char kOpenLogFailed[] = "error: open log %s failed: %s";
-// With --log: the lines a build must show, repeated on stderr naming the input.
-inline constexpr char kMirrored[] = "strtab2c: %s: %.*s\n";
+// With --log: the failure a build must show, repeated on stderr naming the input.
 inline constexpr char kMirroredFailure[] = "strtab2c: %s: %.*s (full output: %s)\n";
 
 // Progress lines of a run.
@@ -68,7 +72,13 @@ inline constexpr char kOutpath[] = "outpath %s\n";
 // "text len %d\n", one per string: printed without printf, which would dominate small tables.
 inline constexpr char kTextLenPrefix[] = "text len ";
 
-// The reader's lines; they do not fail the run.
+// The reader's lines; they do not fail the run. On stderr, every run, in words (the stdout lines
+// are what build scripts may parse):
+inline constexpr char kMissingEntryNote[] =
+    "strtab2c: %s: string %u is missing: the file ends before its entry (bytes %llu to %llu)\n";
+inline constexpr char kCutShortNote[] =
+    "strtab2c: %s: string %u is cut short: %zu of its %u bytes are in the file (the rest are "
+    "written as 0)\n";
 inline constexpr char kMissingEntry[] = "error: cannot find string resource for id %d\n";
 inline constexpr char kUnfitLength[] = "error: unfit string length %d vs %d\n";
 

@@ -71,8 +71,7 @@ Reporter::Reporter() : out_(output_stream()) {
 
 Reporter::~Reporter() { flush(); }
 
-bool Reporter::log_to(const std::string& log_path, const std::string& input_path,
-                      std::string* err) {
+bool Reporter::log_to(const std::string& log_path, std::string* err) {
   log_ = File::open(log_path, "w");
   if (!log_) {
     *err = format(msg::kOpenLogFailed, printable(log_path).c_str(), last_error_text().c_str());
@@ -81,7 +80,6 @@ bool Reporter::log_to(const std::string& log_path, const std::string& input_path
   std::setvbuf(log_.get(), nullptr, _IONBF, 0);
   flush();  // what came before goes where it was meant to go
   out_ = log_.get();
-  mirror_input_ = printable(input_path);
   mirror_log_ = printable(log_path);
   return true;
 }
@@ -90,7 +88,7 @@ int Reporter::fail(std::string_view line, std::string_view reason) {
   flush();
   if (!line.empty()) std::fwrite(line.data(), 1, line.size(), out_);
   if (!mirror_log_.empty() && !line.empty()) {
-    std::fprintf(stderr, msg::kMirroredFailure, mirror_input_.c_str(), text_size(line), line.data(),
+    std::fprintf(stderr, msg::kMirroredFailure, input_.c_str(), text_size(line), line.data(),
                  mirror_log_.c_str());
   } else if (reason.empty()) {
     reason = line.substr(0, static_cast<std::size_t>(text_size(line)));  // its own reason
@@ -125,20 +123,29 @@ bool Reporter::output_ok(std::string* err) {
 }
 
 void Reporter::missing_entry(unsigned n) {
-  finding(format(msg::kMissingEntry, static_cast<int>(n)));
-}
-
-void Reporter::unfit_length(unsigned, std::size_t got, unsigned length) {
-  finding(format(msg::kUnfitLength, static_cast<int>(got), static_cast<int>(length)));
-}
-
-void Reporter::finding(const std::string& line) {
   ++findings_;
-  text_ += line;
-  if (!mirror_log_.empty()) {
-    std::fprintf(stderr, msg::kMirrored, mirror_input_.c_str(), text_size(line), line.c_str());
+  text_ += format(msg::kMissingEntry, static_cast<int>(n));
+  const unsigned long long entry = 16ull * n;  // where the format puts it
+  std::fprintf(stderr, msg::kMissingEntryNote, input_.c_str(), n, entry, entry + 15);
+}
+
+void Reporter::unfit_length(unsigned n, std::size_t got, unsigned length) {
+  ++findings_;
+  text_ += format(msg::kUnfitLength, static_cast<int>(got), static_cast<int>(length));
+  std::fprintf(stderr, msg::kCutShortNote, input_.c_str(), n, got, length);
+}
+
+void Reporter::small_saving(std::size_t unpacked, std::size_t packed) {
+  using ull = unsigned long long;
+  if (packed >= unpacked) {
+    warn(format(msg::kNoSaving, input_.c_str(), ull{packed}, ull{unpacked}));
+  } else {
+    warn(format(msg::kSmallSaving, input_.c_str(), ull{unpacked - packed}, ull{packed},
+                ull{unpacked}));
   }
 }
+
+void Reporter::name_input(const std::string& input_path) { input_ = printable(input_path); }
 
 void Reporter::text_len(std::size_t length) {
   // Not printf, and the line made whole before one append: per string, either would cost more

@@ -39,9 +39,11 @@ class Reporter final : public Diagnostics {
   Reporter(const Reporter&) = delete;
   Reporter& operator=(const Reporter&) = delete;
 
-  // The run's lines go to the log at log_path from now on, and the lines a build must show (the
-  // failure, the reader's findings) are repeated on stderr, naming input_path.
-  bool log_to(const std::string& log_path, const std::string& input_path, std::string* err);
+  // The run's lines go to the log at log_path from now on, and a failure is repeated on stderr,
+  // naming the table. (The reader's findings are on stderr in every run.)
+  bool log_to(const std::string& log_path, std::string* err);
+  // The table the lines on stderr name.
+  void name_input(const std::string& input_path);
 
   // The answer to a command line that asks for no conversion: help, the version, or the
   // failure of an illegal one. Returns the exit status.
@@ -70,18 +72,17 @@ class Reporter final : public Diagnostics {
   void missing_entry(unsigned n) override;
   void unfit_length(unsigned n, std::size_t got, unsigned length) override;
   void text_len(std::size_t length) override;
+  void small_saving(std::size_t unpacked, std::size_t packed) override;
   void flush();
   // Missing entries and strings cut short so far.
   std::size_t findings() const { return findings_; }
 
  private:
-  void finding(const std::string& line);
-
   std::FILE* out_;  // standard output, or the log
   File log_;
-  std::string mirror_input_;  // set by log_to(): the input named on stderr ...
-  std::string mirror_log_;    // ... and the log the full output is in
-  std::string text_;          // lines not yet written
+  std::string input_;       // the table, as the lines on stderr name it
+  std::string mirror_log_;  // set by log_to(): the log the full output is in
+  std::string text_;        // lines not yet written
   std::size_t findings_ = 0;
 };
 

@@ -73,6 +73,11 @@ TEST(Cli, ArgumentsAsPeopleTypeThem) {
       {{"--portable-c", "t.bin", "t.h"}, {"--portable-c", "t.bin", "t.h"}, ""},
       {{"t.bin", "--portable-c", "t.h"}, {"--portable-c", "t.bin", "t.h"}, ""},
       {{"t.bin", "t.h", "--portable-c"}, {"--portable-c", "t.bin", "t.h"}, ""},
+      {{"--compress", "t.bin", "t.h"},
+       {"--compress", "t.bin", "t.h"},
+       "strtab2c: warning: t.bin: --compress saves nothing: the strings take 20 bytes packed "
+       "against 2 unpacked" +
+           std::string(kEol)},
       {{"--", "--odd.bin", "t.h"},
        {"--", "--odd.bin", "t.h"},
        "strtab2c: warning: table --odd.bin gives the identifier RES_STRING_--ODD_BIN, which is "
@@ -186,11 +191,23 @@ TEST(Cli, AnyLayoutAndAPipeGiveTheSameOutput) {
   EXPECT_EQ(s.read("t_bin.c"), expected);
 }
 
+// The reader's findings in words on stderr, in every run: what a build shows.
+std::string findings_on_stderr(const std::string& table) {
+  const std::string eol = kEol;
+  return "strtab2c: " + table +
+         ": string 2 is cut short: 2 of its 5 bytes are in the file (the rest are written as 0)" +
+         eol + "strtab2c: " + table +
+         ": string 3 is missing: the file ends before its entry (bytes 48 to 63)" + eol +
+         "strtab2c: " + table +
+         ": string 4 is missing: the file ends before its entry (bytes 64 to 79)" + eol;
+}
+
 TEST(Cli, ReaderFindingsDoNotFailTheRun) {
   ToolDir s;
   s.write("r.bin", findings_table());
   const RunResult r = s.run({"r.bin", "r.h"});
   EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, findings_on_stderr("r.bin"));
   expect_run_lines(r, "r.bin", "r_bin.c", "r_bin", false,
                    {"text len 4", "error: unfit string length 2 vs 5", "text len 25",
                     "error: cannot find string resource for id 3", "text len 0",
@@ -203,10 +220,7 @@ TEST(Cli, ReaderFindingsDoNotFailTheRun) {
 // with failures and findings on stderr naming the table; findings that fail the run.
 TEST(Cli, BuildSystemOptions) {
   const std::string eol = kEol;
-  const std::string findings = "strtab2c: r.bin: error: unfit string length 2 vs 5" + eol +
-                               "strtab2c: r.bin: error: cannot find string resource for id 3" +
-                               eol +
-                               "strtab2c: r.bin: error: cannot find string resource for id 4" + eol;
+  const std::string findings = findings_on_stderr("r.bin");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -215,7 +229,7 @@ TEST(Cli, BuildSystemOptions) {
     std::size_t log_lines;  // in r.log, 0: no log
     std::string log_last;   // the log's last line
   } cases[] = {
-      {{"--replace-include", "r.bin", "r.decl"}, 0, "", true, 0, ""},
+      {{"--replace-include", "r.bin", "r.decl"}, 0, findings, true, 0, ""},
       {{"--replace-include", "--log", "r.log", "r.bin", "r.decl"},
        0,
        findings,

@@ -85,7 +85,7 @@ endfunction()
 set(targets //:app //:cxx_app //:packed_app @strtab2c//:strtab2c)
 bazel(build ${targets})
 # The reader's findings in the build output, naming the table.
-expect("strtab2c: tables/broken.bin: error: cannot find string resource for id 2")
+expect("strtab2c: tables/broken.bin: string 2 is missing: the file ends before its entry")
 run(${ws}/bazel-bin/app)
 expect("^Hello\\|1\n$")
 run(${ws}/bazel-bin/cxx_app)
