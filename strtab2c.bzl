@@ -34,21 +34,24 @@ def _names(path):
 
 _IDENTIFIER_CHARACTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_"
 
+# The tool's options: attribute, flag, default (those of strtab2c_add_tables()).
+_OPTIONS = [
+    ("portable_c", "--portable-c", True),
+    ("const_table", "--const-table", False),
+    ("lengths", "--lengths", False),
+    ("attribute_macros", "--attribute-macros", False),
+    ("string_literals", "--string-literals", True),
+    ("address_space", "--address-space", False),
+    ("compress", "--compress", False),
+    ("strict", "--strict", False),
+]
+
 def _strtab2c_tables_impl(ctx):
     who = "strtab2c_tables(%s)" % ctx.label
-    options = ["--replace-include", "--table-header"]
-    for flag, on in [
-        ("--portable-c", ctx.attr.portable_c),
-        ("--const-table", ctx.attr.const_table),
-        ("--lengths", ctx.attr.lengths),
-        ("--attribute-macros", ctx.attr.attribute_macros),
-        ("--string-literals", ctx.attr.string_literals),
-        ("--address-space", ctx.attr.address_space),
-        ("--compress", ctx.attr.compress),
-        ("--strict", ctx.attr.strict),
-    ]:
-        if on:
-            options.append(flag)
+    options = ["--table-header"]
+    for option in _OPTIONS:
+        if getattr(ctx.attr, option[0]):
+            options.append(option[1])
 
     # The progress lines go nowhere: they hold an address and paths. The findings and a failure
     # are repeated on stderr, naming the table, which the build output shows.
@@ -80,19 +83,20 @@ def _strtab2c_tables_impl(ctx):
                      (who, claimed[key], table.short_path, stem + suffix))
             claimed[key] = table.short_path
         source = ctx.actions.declare_file("%s/%s.c" % (ctx.label.name, name))
-        fragment = ctx.actions.declare_file("%s/%s.decl" % (ctx.label.name, name))
         table_header = ctx.actions.declare_file("%s/%s.h" % (ctx.label.name, name))
         args = ctx.actions.args()
         args.add_all(options)
         args.add("--log", null)
         args.add("--")
         args.add(table)
-        args.add(fragment)
+
+        # The directory alone: the table's header holds the declarations.
+        args.add(source.dirname + "/")
         ctx.actions.run(
             executable = ctx.executable._tool,
             arguments = [args],
             inputs = [table],
-            outputs = [source, fragment, table_header],
+            outputs = [source, table_header],
             mnemonic = "Strtab2c",
             progress_message = "Converting string table %s" % table.short_path,
         )
@@ -109,39 +113,19 @@ def _strtab2c_tables_impl(ctx):
 
 _strtab2c_tables = rule(
     implementation = _strtab2c_tables_impl,
-    attrs = {
-        "tables": attr.label_list(allow_files = True, mandatory = True),
-        "header": attr.string(mandatory = True),
-        "portable_c": attr.bool(default = True),
-        "const_table": attr.bool(default = False),
-        "lengths": attr.bool(default = False),
-        "attribute_macros": attr.bool(default = False),
-        "string_literals": attr.bool(default = True),
-        "address_space": attr.bool(default = False),
-        "compress": attr.bool(default = False),
-        "strict": attr.bool(default = False),
-        "_tool": attr.label(
+    attrs = dict(
+        {option[0]: attr.bool(default = option[2]) for option in _OPTIONS},
+        tables = attr.label_list(allow_files = True, mandatory = True),
+        header = attr.string(mandatory = True),
+        _tool = attr.label(
             default = Label("//:strtab2c"),
             executable = True,
             cfg = "exec",  # built for the machine that runs the action, in a cross build too
         ),
-    },
+    ),
 )
 
-def strtab2c_tables(
-        name,
-        tables,
-        header,
-        deps = [],
-        portable_c = True,
-        const_table = False,
-        lengths = False,
-        attribute_macros = False,
-        string_literals = True,
-        address_space = False,
-        compress = False,
-        strict = False,
-        **kwargs):
+def strtab2c_tables(name, tables, header, deps = [], **kwargs):
     """A cc_library `name` of the tables converted into C, and `header`, which includes each
     table's own header.
 
@@ -150,26 +134,20 @@ def strtab2c_tables(
       tables: the string resource files, one conversion each.
       header: the header's file name, as the consumer includes it ("ui_strings.h").
       deps: what provides res_manager_api.h, which every generated file includes.
-      portable_c, const_table, lengths, attribute_macros, string_literals, address_space,
-        compress: the tool's options, with the defaults of strtab2c_add_tables(); with compress
-        the library also depends on the decoder, @strtab2c//:unpack.
-      strict: the reader's findings (a missing entry, a string cut short) fail the build.
-      **kwargs: passed to the cc_library (visibility, tags, ...).
+      **kwargs: the tool's options (portable_c, const_table, lengths, attribute_macros,
+        string_literals, address_space, compress: booleans with the defaults of
+        strtab2c_add_tables(); with compress the library also depends on the decoder,
+        @strtab2c//:unpack; strict: the reader's findings, a missing entry or a string cut short,
+        fail the build); the rest goes to the cc_library (visibility, tags, ...).
     """
     files = name + "_strtab2c"
+    options = {o[0]: kwargs.pop(o[0]) for o in _OPTIONS if o[0] in kwargs}
     _strtab2c_tables(
         name = files,
         tables = tables,
         header = header,
-        portable_c = portable_c,
-        const_table = const_table,
-        lengths = lengths,
-        attribute_macros = attribute_macros,
-        string_literals = string_literals,
-        address_space = address_space,
-        compress = compress,
-        strict = strict,
         visibility = ["//visibility:private"],
+        **options
     )
     native.filegroup(name = name + "_sources", srcs = [files], output_group = "sources",
                      visibility = ["//visibility:private"])
@@ -180,6 +158,6 @@ def strtab2c_tables(
         srcs = [name + "_sources"],
         hdrs = [name + "_header"],
         includes = [files],
-        deps = deps + ([Label("//:unpack")] if compress else []),
+        deps = deps + ([Label("//:unpack")] if options.get("compress", False) else []),
         **kwargs
     )

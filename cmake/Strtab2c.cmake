@@ -7,8 +7,7 @@
 # Converts string tables into C sources for <target>. Each table is one build step, the tool
 # alone: it writes the generated .c and the table's own header (<name>_<ext>.h: the count as
 # RES_STRING_<STEM>_COUNT, a constant) into the header's directory (with a multi-config
-# generator, into its subdirectory <config>), its declarations into a fragment and its full
-# output into a log beside it. The HEADER includes every table's header, in the order of TABLES;
+# generator, into its subdirectory <config>) and its full output into a log beside it. The HEADER includes every table's header, in the order of TABLES;
 # its text follows from the names alone, so it is written at configure time, only when it
 # changes. A changed table reconverts and recompiles that table alone; a changed count also
 # recompiles the code that includes its header. The build shows the reader's findings
@@ -141,7 +140,7 @@ function(strtab2c_add_tables target)
                         "TABLES;DEPENDS")
   # Each option: the word alone means ON, a value says which; PORTABLE_C and STRING_LITERALS are
   # on unless turned off.
-  set(tool_options --replace-include --table-header)
+  set(tool_options --table-header)
   foreach(option PORTABLE_C CONST_TABLE LENGTHS ATTRIBUTE_MACROS STRING_LITERALS ADDRESS_SPACE
                  COMPRESS STRICT)
     if(option IN_LIST ARG_KEYWORDS_MISSING_VALUES)
@@ -252,18 +251,19 @@ function(strtab2c_add_tables target)
       set_property(GLOBAL PROPERTY "STRTAB2C_ID_${header_dir}/${id}" "${table}")
     endforeach()
 
-    # The tool alone, one process per table: its fragment replaced, its output in a log; the
-    # build shows only the reader's findings and failures.
+    # The tool alone, one process per table, its output in a log; the build shows only the
+    # reader's findings and failures.
     set(source "${gen_dir}/${name}.c")
     get_filename_component(table_name "${table}" NAME)
     # The table's header is rewritten only when its text changes: a byproduct, so that the build
     # tools check its time stamp again after the step (Ninja's restat) and recompile its
     # includers only then.
+    # The tool is given the directory alone ("<dir>/"): the table's own header holds the
+    # declarations, so no include file takes them.
     add_custom_command(
-      OUTPUT "${source}" "${gen_dir}/${name}.decl"
+      OUTPUT "${source}"
       BYPRODUCTS "${gen_dir}/${name}.log" "${gen_dir}/${name}.h"
-      COMMAND ${tool} ${tool_options} --log "${gen_dir}/${name}.log" "${table}"
-              "${gen_dir}/${name}.decl"
+      COMMAND ${tool} ${tool_options} --log "${gen_dir}/${name}.log" "${table}" "${gen_dir}/"
       DEPENDS "${table}" ${tool_depends} ${depend_targets} ${depend_files}
       COMMENT "Converting string table ${table_name}"
       VERBATIM)
@@ -280,7 +280,7 @@ function(strtab2c_add_tables target)
   # recompiles nothing that includes it. A build step puts it back should it be deleted.
   set(newline UNIX)
   if(CMAKE_HOST_WIN32)
-    set(newline DOS)  # as the tool writes its fragments there
+    set(newline DOS)  # as text files are written there
   endif()
   string(MAKE_C_IDENTIFIER "${header_name}" header_id)
   string(MD5 header_hash "${header}")

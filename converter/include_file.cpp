@@ -5,6 +5,7 @@
 namespace strtab2c {
 
 bool IncludeFile::open(std::string* err) {
+  if (none_) return true;
   if (replace_) return replacement_.open(path_, err);
   file_ = File::open(path_, "a+");
   if (!file_) {
@@ -23,12 +24,14 @@ bool IncludeFile::is(std::FILE* other) const {
 
 bool IncludeFile::is(const FileId& other) const {
   FileId id;
+  if (none_) return false;
   if (!replace_) return !file_id(file_.get(), &id) || id == other;
   const PathState state = path_id(path_, &id);
   return state == PathState::kUnknown || (state == PathState::kFound && id == other);
 }
 
 bool IncludeFile::add(const std::string& text, std::string* err) {
+  if (none_) return true;
   if (!replace_) return append(text, err);
   for (char c : text) {
     if (c == '\n' && kNativePaths == PathStyle::kWindows) replacement_.append("\r");  // text mode

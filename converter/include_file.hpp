@@ -2,7 +2,8 @@
 // holds an exclusive lock on the file from measuring its length to the end of any cut-back, so
 // that runs sharing one header each add, and on failure remove, only their own bytes. For build
 // systems that give each table an include file of its own, a file replaced whole instead, written
-// like the generated file.
+// like the generated file. A path that ends in a separator names only the directory of the
+// outputs: the declarations then go nowhere (the table's own header has them).
 #pragma once
 
 #include <cstdio>
@@ -17,7 +18,8 @@ class IncludeFile {
  public:
   // replace: the file is replaced by the declarations (a temporary file beside it takes its
   // place on add()), not appended to.
-  IncludeFile(const std::string& path, bool replace) : path_(path), replace_(replace) {}
+  IncludeFile(const std::string& path, bool replace)
+      : path_(path), replace_(replace), none_(!path.empty() && ends_in_separator(path)) {}
   const std::string& path() const { return path_; }
   // The shared header is opened for reading and appending ("a+", text mode), created when
   // missing; false with *err saying why.
@@ -34,8 +36,13 @@ class IncludeFile {
  private:
   bool append(const std::string& text, std::string* err);
 
+  static bool ends_in_separator(const std::string& path) {
+    return path.back() == '/' || path.back() == '\\';
+  }
+
   std::string path_;
   bool replace_;
+  bool none_;                  // a directory: no include file
   File file_;                  // the shared header
   GeneratedFile replacement_;  // the file that replaces it
 };

@@ -66,6 +66,8 @@ file(COPY ${fixture}/tables/a.bin ${fixture}/tables/b.bin ${fixture}/tables/brok
 configure_file(${fixture}/tables/a.bin ${ws}/tables/bad-name.bin COPYONLY)
 configure_file(${fixture}/tables/a.bin ${ws}/tables/A.bin COPYONLY)
 configure_file(${fixture}/tables/a.bin ${ws}/tables/a_bin.count COPYONLY)
+configure_file(${fixture}/tables/a.bin ${ws}/tables/noext COPYONLY)
+configure_file(${fixture}/tables/b.bin ${ws}/tables/Upper.BIN COPYONLY)
 file(WRITE ${ws}/WORKSPACE "workspace(name = \"consumer\")\n"
   "local_repository(name = \"strtab2c\", path = \"${SOURCE_DIR}\")\n"
   "local_repository(name = \"rules_cc\", path = \"${rules}/cc\")\n"
@@ -82,7 +84,7 @@ function(expect pattern)
   endif()
 endfunction()
 
-set(targets //:app //:cxx_app //:packed_app @strtab2c//:strtab2c)
+set(targets //:app //:cxx_app //:packed_app //:space_tables @strtab2c//:strtab2c)
 bazel(build ${targets})
 # The reader's findings in the build output, naming the table.
 expect("strtab2c: tables/broken.bin: string 2 is missing: the file ends before its entry")
@@ -218,7 +220,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "a build with the remote cache failed:\n${out}")
 endif()
 string(REPLACE ";" "\n" steps "${steps}")
-set(expected "first: 6 run, 0 from the cache\nsecond: 0 run, 6 from the cache\n"
+set(expected "first: 8 run, 0 from the cache\nsecond: 0 run, 8 from the cache\n"
              "changed: 1 run, 0 from the cache")
 string(CONCAT expected ${expected})
 if(NOT steps STREQUAL expected)

@@ -276,11 +276,11 @@ elseif(CASE STREQUAL "cross_example")
   run(env WINEDEBUG=-all ${CMAKE_COMMAND} --build ${build})
   run(env WINEDEBUG=-all ${wine} ${build}/hello_strings.exe)
   expect("en 3: Close de 1: Datei öffnen")
-  # The header has the build machine's line ends, whatever the tool's (CR LF here).
+  # The header has the build machine's line ends, whatever the tool's (CR LF here); no
+  # fragment of declarations is made, the tables' own headers hold them.
   file(READ ${build}/gen/ui_strings.h header HEX)
-  file(READ ${build}/gen/strings_en_bin.decl fragment HEX)
-  if(header MATCHES "0d" OR NOT fragment MATCHES "0d0a")
-    message(FATAL_ERROR "line ends: header ${header}, fragment ${fragment}")
+  if(header MATCHES "0d" OR EXISTS ${build}/gen/strings_en_bin.decl)
+    message(FATAL_ERROR "line ends: header ${header}, or a fragment left")
   endif()
 
 else()
