@@ -1,33 +1,64 @@
 #include "command_line.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace strtab2c {
 
 namespace {
 
+constexpr std::size_t kFlags = 10;
+// The options that take no value, in the order of option_flag(), and the others.
+constexpr const char* kOptionNames[] = {
+    "--portable-c",       "--const-table",     "--lengths", "--string-literals",
+    "--attribute-macros", "--replace-include", "--strict",  "--table-header",
+    "--address-space",    "--compress",        "--log",     "--help",
+    "--version"};
+
+// Edits (insert, delete, replace a character) from a to b.
+std::size_t distance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
 // The option that sets a flag of the line, or null.
 bool* option_flag(const std::string& arg, CommandLine* line) {
   SourceOptions& o = line->options;
-  const std::pair<const char*, bool*> flags[] = {
-      {"--portable-c", &o.portable_c},
-      {"--const-table", &o.const_table},
-      {"--lengths", &o.lengths},
-      {"--string-literals", &o.string_literals},
-      {"--attribute-macros", &o.attribute_macros},
-      {"--replace-include", &line->replace_include},
-      {"--strict", &line->strict},
-      {"--table-header", &o.table_header},
-      {"--address-space", &o.address_space},
-      {"--compress", &o.compress},
-  };
-  for (const auto& [name, flag] : flags) {
-    if (arg == name) return flag;
+  bool* const flags[kFlags] = {&o.portable_c,      &o.const_table,      &o.lengths,
+                               &o.string_literals, &o.attribute_macros, &line->replace_include,
+                               &line->strict,      &o.table_header,     &o.address_space,
+                               &o.compress};
+  for (std::size_t i = 0; i < kFlags; ++i) {
+    if (arg == kOptionNames[i]) return flags[i];
   }
   return nullptr;
 }
 
 }  // namespace
+
+std::string nearest_option(const std::string& arg) {
+  // Near: a third of the option's letters wrong at most ("--compres", "--portable_c").
+  std::string nearest;
+  std::size_t best = 0;
+  for (const char* name : kOptionNames) {
+    const std::size_t d = distance(arg, name);
+    if (3 * d <= std::string(name).size() - 2 && (nearest.empty() || d < best)) {
+      nearest = name;
+      best = d;
+    }
+  }
+  return nearest;
+}
 
 CommandLine parse_command_line(const std::vector<std::string>& args, PathStyle style) {
   CommandLine line;
@@ -56,10 +87,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args, PathStyle s
       *flag = true;
     } else if (arg == "--log" && i + 1 < args.size()) {
       line.log_path = args[++i];
+      line.log_took_next = true;
     } else if (arg.compare(0, 6, "--log=") == 0 && arg.size() > 6) {
       line.log_path = arg.substr(6);
     } else if (paths.size() >= 2) {
-      paths.push_back(arg);  // after both paths nothing is taken for one: ignored like the rest
+      line.ignored_options.push_back(arg);  // after both paths: ignored like the rest
     } else if (line.unknown_option.empty()) {
       line.unknown_option = arg;
     }

@@ -22,12 +22,19 @@ struct CommandLine {
   std::string input_path;
   std::string include_path;
   // Arguments after the second path that are no option of the tool: they change nothing, but
-  // most often they are a path with a blank that lost its quotes, so the run names them.
+  // most often they are a path with a blank that lost its quotes, so the run names them; and
+  // those that begin with "--", most often a misspelt option.
   std::vector<std::string> ignored;
+  std::vector<std::string> ignored_options;
   // An argument before the second path that looks like an option and is none of the tool's
   // (kIllegal): a misspelt option taken for the include file would create a file of that name.
   std::string unknown_option;
+  // "--log <file>" took the argument after it for its file (a path, it may be).
+  bool log_took_next = false;
 };
+
+// The known option nearest to arg, for a misspelt one ("" when none is near).
+std::string nearest_option(const std::string& arg);
 
 // args without the program's name. Options are the arguments before "--" that begin with "--"
 // (--log takes the next argument, or --log=<file>); every other argument is a path, and so is an

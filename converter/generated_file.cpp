@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "messages.hpp"
 #include "naming.hpp"
+#include "reporter.hpp"
 
 namespace strtab2c {
 
@@ -52,7 +54,7 @@ bool GeneratedFile::open(const std::string& path, std::string* err) {
     if (!file_ && errno != EEXIST) break;
   }
   if (!file_) {
-    *err = reason(temp_path_);
+    *err = why_not_opened(temp_path_);
     temp_path_.clear();
     return false;
   }
@@ -69,6 +71,19 @@ bool GeneratedFile::commit(std::string* err) {
   }
   forget_file(cleanup_slot_);
   return true;
+}
+
+std::string why_not_opened(const std::string& path) {
+  const bool missing = errno == ENOENT;
+  std::string text = reason(path);  // first: the checks below may change errno
+  const std::size_t name = path.find_last_of("\\/");
+  FileId id;
+  if (missing && name != std::string::npos && name > 0 &&
+      path_id(path.substr(0, name), &id) == PathState::kMissing) {
+    text += "\n" + format(msg::kNoDirectory, printable(path.substr(0, name)).c_str());
+  }
+  if (path[0] == '-') text += "\n" + format(msg::kDashTable, printable(path).c_str());
+  return text;
 }
 
 bool holds(const std::string& path, std::string_view text) {

@@ -43,6 +43,10 @@ class GeneratedFile final : public TextOutput {
   int cleanup_slot_ = -1;  // where an interruption finds the temporary file
 };
 
+// A failed open's reason, "<path>: <what the system said>" (errno), and what the user may have
+// meant: a path whose directory does not exist (the tool creates none), an option for a path.
+std::string why_not_opened(const std::string& path);
+
 // Whether the file at path holds exactly text (false too when it cannot be read).
 bool holds(const std::string& path, std::string_view text);
 

@@ -4,12 +4,23 @@
 
 namespace strtab2c {
 
+IncludeFile::~IncludeFile() {
+  if (!created_ || added_ || !file_) return;
+  std::uint64_t size = 0;
+  const bool empty =
+      std::fseek(file_.get(), 0, SEEK_END) == 0 && tell_file(file_.get(), &size) && size == 0;
+  file_.close();
+  if (empty) remove_file(path_);
+}
+
 bool IncludeFile::open(std::string* err) {
   if (none_) return true;
   if (replace_) return replacement_.open(path_, err);
+  FileId id;
+  created_ = path_id(path_, &id) == PathState::kMissing;
   file_ = File::open(path_, "a+");
   if (!file_) {
-    *err = reason(path_);
+    *err = why_not_opened(path_);
     return false;
   }
   // Unbuffered, so a failed write leaves nothing in a buffer for the close to write later.
@@ -32,7 +43,7 @@ bool IncludeFile::is(const FileId& other) const {
 
 bool IncludeFile::add(const std::string& text, std::string* err) {
   if (none_) return true;
-  if (!replace_) return append(text, err);
+  if (!replace_) return added_ = append(text, err);
   for (char c : text) {
     if (c == '\n' && kNativePaths == PathStyle::kWindows) replacement_.append("\r");  // text mode
     replacement_.append(std::string_view(&c, 1));

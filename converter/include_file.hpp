@@ -20,6 +20,11 @@ class IncludeFile {
   // place on add()), not appended to.
   IncludeFile(const std::string& path, bool replace)
       : path_(path), replace_(replace), none_(!path.empty() && ends_in_separator(path)) {}
+  IncludeFile(const IncludeFile&) = delete;
+  IncludeFile& operator=(const IncludeFile&) = delete;
+  // A shared header this run created and added nothing to is removed: a failed run leaves the
+  // include file as it found it.
+  ~IncludeFile();
   const std::string& path() const { return path_; }
   // The shared header is opened for reading and appending ("a+", text mode), created when
   // missing; false with *err saying why.
@@ -42,7 +47,9 @@ class IncludeFile {
 
   std::string path_;
   bool replace_;
-  bool none_;                  // a directory: no include file
+  bool none_;             // a directory: no include file
+  bool created_ = false;  // the shared header was missing, and open() made it
+  bool added_ = false;
   File file_;                  // the shared header
   GeneratedFile replacement_;  // the file that replaces it
 };

@@ -41,7 +41,7 @@ int run(Reporter& report, int argc, char** argv) {
   const std::vector<std::string> args = utf8_arguments(argc, argv);
   const CommandLine line = parse_command_line({args.begin() + 1, args.end()});
   if (line.action != CommandLine::Action::kConvert) return report.answer(line, STRTAB2C_VERSION);
-  if (!line.ignored.empty()) report.note_ignored(line.ignored);
+  report.note_ignored(line);
   const std::string& input_path = line.input_path;
   const std::string& include_path = line.include_path;
   report.name_input(input_path);
@@ -64,7 +64,7 @@ int run(Reporter& report, int argc, char** argv) {
 
   File input = File::open(input_path, "rb");
   if (!input) {
-    err = reason(input_path);  // before anything else can change errno
+    err = why_not_opened(input_path);
     return report.fail(format(msg::kOpenInput, input_path.c_str()), err);
   }
   report.print(msg::kTrace, __FILE__, __LINE__);

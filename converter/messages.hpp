@@ -54,7 +54,18 @@ inline constexpr char kSmallSaving[] =
 inline constexpr char kNoSaving[] =
     "%s: --compress saves nothing: the strings take %llu bytes packed against %llu unpacked";
 inline constexpr char kUnknownOption[] =
-    "strtab2c: unknown option %s (a path that begins with \"--\" goes after \"--\")\n";
+    "strtab2c: unknown option %s%s (a path that begins with \"--\" goes after \"--\")\n";
+inline constexpr char kUnknownOptionIgnored[] = "strtab2c: warning: unknown option %s ignored%s\n";
+inline constexpr char kDidYouMean[] = "; did you mean %s?";
+inline constexpr char kLogTookPath[] =
+    "strtab2c: --log took %s for its file, which leaves fewer than two paths (give --log a file "
+    "of its own, or write --log=<file>)\n";
+// Added to the reason of a failed open.
+inline constexpr char kDashTable[] =
+    "options begin with \"--\" (%s is none), and \"--\" ends them: a table whose name begins "
+    "with '-' goes after \"--\"";
+inline constexpr char kNoDirectory[] =
+    "the directory %s does not exist: strtab2c creates no directories";
 inline constexpr char kIgnoredArguments[] =
     "strtab2c: warning: only two paths are taken; ignored:%s (a path with a blank needs quotes)\n";
 inline constexpr char kStdoutFailed[] = "error: write standard output failed: %s";

@@ -21,6 +21,12 @@ int text_size(std::string_view line) {
   return static_cast<int>(!line.empty() && line.back() == '\n' ? line.size() - 1 : line.size());
 }
 
+// "; did you mean --x?" for a misspelt option, or "".
+std::string did_you_mean(const std::string& option) {
+  const std::string nearest = nearest_option(option);
+  return nearest.empty() ? nearest : format(msg::kDidYouMean, nearest.c_str());
+}
+
 }  // namespace
 
 // What a file that fails the header check holds, and what a string resource file looks like.
@@ -60,7 +66,12 @@ int Reporter::answer(const CommandLine& line, const char* version) {
   if (line.action == CommandLine::Action::kVersion) print(msg::kVersion, version);
   if (line.action == CommandLine::Action::kHelp) print("%s%s", msg::kUsageLine, msg::kUsage);
   if (line.action != CommandLine::Action::kIllegal) return output_ok(&err) ? 0 : fail({}, err);
-  if (!line.unknown_option.empty()) note_unknown_option(line.unknown_option);
+  if (!line.unknown_option.empty()) {
+    std::fprintf(stderr, msg::kUnknownOption, printable(line.unknown_option).c_str(),
+                 did_you_mean(line.unknown_option).c_str());
+  } else if (line.log_took_next) {
+    std::fprintf(stderr, msg::kLogTookPath, printable(line.log_path).c_str());
+  }
   return fail(msg::kIllegalParams, std::string(msg::kUsageLine) + "\n" + msg::kTryHelp);
 }
 
@@ -105,13 +116,14 @@ void Reporter::warn(const std::string& text) {
   std::fprintf(stderr, msg::kWarning, printable(text).c_str());
 }
 
-void Reporter::note_unknown_option(const std::string& option) {
-  std::fprintf(stderr, msg::kUnknownOption, printable(option).c_str());
-}
-
-void Reporter::note_ignored(const std::vector<std::string>& arguments) {
+void Reporter::note_ignored(const CommandLine& line) {
+  for (const std::string& option : line.ignored_options) {
+    std::fprintf(stderr, msg::kUnknownOptionIgnored, printable(option).c_str(),
+                 did_you_mean(option).c_str());
+  }
+  if (line.ignored.empty()) return;
   std::string ignored;
-  for (const std::string& arg : arguments) ignored += " \"" + printable(arg) + "\"";
+  for (const std::string& arg : line.ignored) ignored += " \"" + printable(arg) + "\"";
   std::fprintf(stderr, msg::kIgnoredArguments, ignored.c_str());
 }
 

@@ -63,9 +63,8 @@ class Reporter final : public Diagnostics {
   int fail(std::string_view line, std::string_view reason = {});
   // A warning on stderr; the run goes on.
   void warn(const std::string& text);
-  // Notes on stderr about the command line: an unknown option, ignored arguments.
-  void note_unknown_option(const std::string& option);
-  void note_ignored(const std::vector<std::string>& arguments);
+  // Notes on stderr about the arguments of a conversion that it ignores.
+  void note_ignored(const CommandLine& line);
   // Everything printed so far reached standard output (or the log); false with *err saying why.
   bool output_ok(std::string* err);
 

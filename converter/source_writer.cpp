@@ -194,7 +194,7 @@ void SourceWriter::preamble() {
       if (macro) out_.append(empty_unless_defined(macro));
     }
   }
-  if (options_.string_literals) out_.append(kLiteralGuards);
+  if (options_.string_literals && !options_.compress) out_.append(kLiteralGuards);  // packed: none
   out_.append("\n");
 }
 

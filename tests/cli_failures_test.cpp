@@ -2,10 +2,14 @@
 // where there is one, and on disk nothing but what the row says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "cli_support.hpp"
 
@@ -57,6 +61,47 @@ bool matches(const std::string& text, const std::string& expected) {
   };
   return std::regex_match(text, std::regex(quoted(expected.substr(0, at)) + "[0-9]+" +
                                            quoted(expected.substr(at + 5))));
+}
+
+// A row of the manual's table of failures (docs/command-line.md): its line as a pattern (each
+// <placeholder> and "..." any text), its exit status and what it says the run leaves.
+struct DocumentedFailure {
+  std::string text;
+  std::regex line;
+  std::string exit;
+  std::string left;
+};
+
+std::vector<DocumentedFailure> documented_failures() {
+  std::ifstream in(STRTAB2C_SOURCE_DIR "/docs/command-line.md");
+  std::vector<DocumentedFailure> rows;
+  for (std::string row; std::getline(in, row);) {
+    if (row.compare(0, 2, "| ") != 0 || row.find(" | ") == std::string::npos) continue;
+    std::vector<std::string> cells;
+    for (std::size_t at = 2, end; (end = row.find(" | ", at)) != std::string::npos; at = end + 3) {
+      cells.push_back(row.substr(at, end - at));
+    }
+    cells.push_back(row.substr(row.rfind(" | ") + 3, row.size() - row.rfind(" | ") - 5));
+    if (cells.size() != 4 || cells[0] == "Line") continue;
+    const std::string text = cells[0];
+    std::string pattern;
+    const std::size_t open = text.find('`'), close = text.find('`', open + 1);
+    const std::string line =
+        open == std::string::npos ? text : text.substr(open + 1, close - open - 1);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '<' && line.find('>', i) != std::string::npos) {
+        pattern += ".*";
+        i = line.find('>', i);
+      } else if (line.compare(i, 3, "...") == 0) {
+        pattern += ".*";
+        i += 2;
+      } else {
+        pattern += std::string(std::strchr(".^$|()[]{}*+?\\", line[i]) ? "\\" : "") + line[i];
+      }
+    }
+    rows.push_back({text, std::regex(pattern), cells[2], cells[3]});
+  }
+  return rows;
 }
 
 const std::string kControlName = "x[];\nint evil(void){return 42;}\nextern int y.bin";
@@ -126,7 +171,8 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        {"in.bin", "nodir/inc.h"},
        "open include nodir/inc.h failed",
        1,
-       "strtab2c: nodir/inc.h" + enoent,
+       "strtab2c: nodir/inc.h" + enoent + eol +
+           "strtab2c: the directory nodir does not exist: strtab2c creates no directories",
        {}},
       {"include is a directory",
        [](const ToolDir& s) { return one_string(s) && (s.mkdir("inc.h"), true); },
@@ -164,14 +210,26 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        "open input missing.bin failed",
        2,
        "strtab2c: missing.bin" + enoent,
-       {{"inc.h", ""}}},
+       {}},
+      {"an option taken for the input",
+       none,
+       {"-c", "inc.h"},
+       "open input -c failed",
+       2,
+       "strtab2c: warning: table -c gives the identifier RES_STRING_-C, which is not a valid C "
+       "identifier: '-' cannot stand in one. Rename the file so that its name, with its last '.' "
+       "taken as '_', holds only letters, digits and '_'." +
+           eol + "strtab2c: -c" + enoent + eol +
+           "strtab2c: options begin with \"--\" (-c is none), and \"--\" ends them: a table "
+           "whose name begins with '-' goes after \"--\"",
+       {}},
       {"input is a directory",  // POSIX opens it and fails the read; Windows refuses the open
        [](const ToolDir& s) { return s.mkdir("in.bin"), true; },
        {"in.bin", "inc.h"},
        kWindows ? "open input in.bin failed" : "error: read in.bin failed: Is a directory",
        kWindows ? 2u : 3u,
        kWindows ? "strtab2c: in.bin: Permission denied" : "strtab2c: in.bin: Is a directory",
-       {{"inc.h", ""}}},
+       {}},
       {"empty input",
        [](const ToolDir& s) { return s.write("in.bin", ""), true; },
        {"in.bin", "inc.h"},
@@ -180,7 +238,7 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        "strtab2c: in.bin: not a string resource file: it holds 0 bytes, fewer than the 16 of "
        "its header" +
            layout,
-       {{"inc.h", ""}}},
+       {}},
       {"encoding 3, the include kept",
        [](const ToolDir& s) {
          s.write("in.bin", table({"a"}, 3));
@@ -201,7 +259,7 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        "strtab2c: notes.txt: not a string resource file: byte 9, its encoding, holds 108 ('l') "
        "where a string resource file holds 2" +
            layout,
-       {{"inc.h", ""}}},
+       {}},
       {"more strings than --compress packs",  // refused before the outputs are made
        [](const ToolDir& s) {
          std::string file = header(65535);
@@ -213,7 +271,7 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        3,
        "strtab2c: error: --compress takes at most 67108864 bytes of strings; huge.bin claims "
        "4294836225",
-       {{"inc.h", ""}}},
+       {}},
       {"no C identifier, with --strict",  // refused before any file is touched
        [](const ToolDir& s) { return s.write("strings-en.bin", table({"a"})), true; },
        {"--strict", "strings-en.bin", "inc.h"},
@@ -240,7 +298,7 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        "open output in_bin.c failed",
        8,
        "strtab2c: in_bin.c: Is a directory",
-       {{"inc.h", ""}}},
+       {}},
       {"a read-only output directory",
        [](const ToolDir& s) {
          s.mkdir("gen");
@@ -321,7 +379,7 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        "error: output gen/tbl.c would overwrite tbl",
        8,
        "strtab2c: error: output gen/tbl.c would overwrite tbl",
-       {{"gen/inc.h", ""}}},
+       {}},
       {"a held output",
        [](const ToolDir& s) {
          s.write("t.bin", table({"ab"}));
@@ -332,12 +390,33 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        10,
        kWindows ? "strtab2c: t_bin.c: Permission denied"
                 : "strtab2c: t_bin.c: Operation not permitted",
-       {{"t.h", ""}},
+       {},
        {},
        "t_bin.c"},
   };
   // The input named as the include, in each spelling.
   std::vector<FailureCase> all(std::begin(cases), std::end(cases));
+  // Files of every length a header needs, each described as what it is: too short, or a header
+  // whose encoding byte (byte 9, here 7) is wrong.
+  for (std::size_t length = 0; length <= 16; ++length) {
+    std::string file(length, '\x01');
+    if (length > 9) file[9] = '\x07';
+    const std::string encoding = length > 9 ? "7" : "0";
+    all.push_back({"a file of few bytes",
+                   [file](const ToolDir& s) { return s.write("in.bin", file), true; },
+                   {"in.bin", "inc.h"},
+                   "error: unsupported encoding " + encoding,
+                   3,
+                   length < 16 ? "strtab2c: in.bin: not a string resource file: it holds " +
+                                     std::to_string(length) +
+                                     " bytes, fewer than the 16 of its "
+                                     "header" +
+                                     layout
+                               : "strtab2c: in.bin: not a string resource file: byte 9, its "
+                                 "encoding, holds 7 where a string resource file holds 2" +
+                                     layout,
+                   {}});
+  }
   for (const char* include : {"t.bin", "./t.bin", "hard.h", "soft.h"}) {
     all.push_back({include,
                    [include](const ToolDir& s) {
@@ -353,7 +432,25 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
                    std::string("strtab2c: error: include ") + include + " is the input t.bin",
                    {}});
   }
+  const std::vector<DocumentedFailure> documented = documented_failures();
+  std::set<std::string> covered;
   for (const FailureCase& c : all) {
+    // The manual's row of this failure says what the run leaves, and it is what the run left
+    // (where two rows read alike, one of them).
+    const std::string line = c.last.empty() ? c.err.substr(0, c.err.find('\n')) : c.last;
+    bool documented_here = false, agrees = false;
+    for (const DocumentedFailure& d : documented) {
+      if (!std::regex_match(line, d.line)) continue;
+      documented_here = true;
+      covered.insert(d.text);
+      const bool says_none = d.left.find("created") == std::string::npos &&
+                             (d.left.find("nothing") != std::string::npos ||
+                              d.left.find("unchanged") != std::string::npos ||
+                              d.left.find("untouched") != std::string::npos);
+      agrees = agrees || says_none == c.left.empty();
+    }
+    EXPECT_TRUE(documented_here) << c.name << ": no row of the manual's table for " << line;
+    EXPECT_TRUE(agrees) << c.name << ": the manual says otherwise of what is left";
     ToolDir s;
     if (!c.setup(s)) continue;  // cannot be made here
     const std::map<std::string, std::string> before = snapshot(s);
@@ -368,6 +465,16 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
     for (const auto& [name, bytes] : c.left) expected[name] = bytes;
     const std::map<std::string, std::string> after = snapshot(s);
     EXPECT_TRUE(after == expected) << c.name << ": " << differences(after, expected);
+  }
+  // Every failure row is run here, but for those the fault tests make (memory, a shrinking
+  // input, the signals) and the reader's findings, which fail nothing.
+  for (const DocumentedFailure& d : documented) {
+    const bool elsewhere = d.text.find("out of memory") != std::string::npos ||
+                           d.text.find("shrank") != std::string::npos ||
+                           d.text.find("(none") != std::string::npos ||
+                           d.text.find("open log") != std::string::npos ||
+                           d.text.find("findings in") != std::string::npos || d.exit != "-1";
+    EXPECT_TRUE(elsewhere || covered.count(d.text) == 1) << "no case runs the row " << d.text;
   }
 }
 

@@ -149,8 +149,7 @@ TEST_F(CliFaults, MemoryThatCannotBeHadFailsTheRunCleanly) {
     ASSERT_EQ(r.status, kFailed) << limit << " " << r.err;  // not a signal
     EXPECT_EQ(last, "error: out of memory") << limit;
     ++out_of_memory;
-    EXPECT_EQ(s.read("inc.h"), "") << limit;
-    EXPECT_EQ(s.list(), (std::vector<std::string>{"inc.h", "m.bin"})) << limit;
+    EXPECT_EQ(s.list(), std::vector<std::string>{"m.bin"}) << limit;  // the new include removed
   }
   EXPECT_GT(out_of_memory, 0);
   EXPECT_GT(converted, 0);

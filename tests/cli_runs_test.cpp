@@ -66,7 +66,13 @@ TEST(Cli, ArgumentsAsPeopleTypeThem) {
     std::string err;
   } cases[] = {
       {{"t.bin", "t.h", "extra"}, {"t.bin", "t.h"}, warning + " \"extra\"" + hint},
-      {{"t.bin", "t.h", "--verbose"}, {"t.bin", "t.h"}, warning + " \"--verbose\"" + hint},
+      {{"t.bin", "t.h", "--verbose"},
+       {"t.bin", "t.h"},
+       "strtab2c: warning: unknown option --verbose ignored" + std::string(kEol)},
+      {{"t.bin", "t.h", "--compres", "x"},
+       {"t.bin", "t.h"},
+       "strtab2c: warning: unknown option --compres ignored; did you mean --compress?" +
+           std::string(kEol) + warning + " \"x\"" + hint},
       {{"t.bin", "t.h", "My", "Strings.bin"},
        {"t.bin", "t.h"},
        warning + " \"My\" \"Strings.bin\"" + hint},
@@ -134,6 +140,22 @@ TEST(Cli, VersionAndHelpAnswerOnStdout) {
       {{}, kFailed, "illegal params", hint},
       {{"--bogus"}, kFailed, "illegal params", unknown},
       {{"t.bin", "--bogus", "t.h"}, kFailed, "illegal params", unknown},
+      {{"--compres", "t.bin", "t.h"},
+       kFailed,
+       "illegal params",
+       "strtab2c: unknown option --compres; did you mean --compress? (a path that begins with "
+       "\"--\" goes after \"--\")" +
+           eol + hint},
+      {{"--log", "t.bin", "t.h"},
+       kFailed,
+       "illegal params",
+       "strtab2c: --log took t.bin for its file, which leaves fewer than two paths (give --log a "
+       "file of its own, or write --log=<file>)" +
+           eol + hint},
+      // Asked before two paths, help and the version answer, and the paths are not touched.
+      {{"-h", "t.bin", "t.h"}, 0, usage, ""},
+      {{"--help", "t.bin", "t.h"}, 0, usage, ""},
+      {{"--version", "t.bin", "t.h"}, 0, std::string("strtab2c ") + STRTAB2C_VERSION, ""},
       {{"-h"}, 0, usage, ""},
       {{"t.bin", "-h"}, 0, usage, ""},
       {{"--portable-c", "t.bin"}, kFailed, "illegal params", hint},
@@ -150,8 +172,9 @@ TEST(Cli, VersionAndHelpAnswerOnStdout) {
     EXPECT_EQ(r.lines[0].rfind("usage", 0) == 0 ? r.lines[0] : r.lines.back(), c.line) << what;
     EXPECT_EQ(r.err, c.err) << what;
   }
-  // "--" ended the options: a header named --portable-c was made, and nothing else.
-  EXPECT_EQ(s.list(), std::vector<std::string>{"--portable-c"});
+  // Nothing is left: "--" ended the options, so the include file --portable-c was made, and the
+  // failed run removed it again.
+  EXPECT_TRUE(s.list().empty());
 }
 
 // Strings stored out of order or shared between entries, and a table that arrives through a pipe,

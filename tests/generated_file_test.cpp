@@ -61,7 +61,9 @@ TEST_F(GeneratedFileTest, CannotBeCreatedWhereNoFileCanStand) {
     const char* name;
     std::string reason;  // the path it is about, and why
   } cases[] = {{"a_dir.c", path("a_dir.c") + ": Is a directory"},
-               {"missing/t_bin.c", path(temp.c_str()) + ": No such file or directory"}};
+               {"missing/t_bin.c",
+                path(temp.c_str()) + ": No such file or directory\nthe directory " +
+                    path("missing") + " does not exist: strtab2c creates no directories"}};
   for (const auto& c : cases) {
     GeneratedFile file;
     EXPECT_FALSE(file.open(path(c.name), &err)) << c.name;

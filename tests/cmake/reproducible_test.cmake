@@ -15,7 +15,7 @@ foreach(tree first/src "second/a longer path")
   set(src "${WORK_DIR}/${tree}")
   file(MAKE_DIRECTORY "${src}")
   file(COPY ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/LICENSE ${SOURCE_DIR}/README.md
-            ${SOURCE_DIR}/CHANGELOG.md ${SOURCE_DIR}/strtab2c.1 ${SOURCE_DIR}/converter
+            ${SOURCE_DIR}/CHANGELOG.md ${SOURCE_DIR}/strtab2c.1 ${SOURCE_DIR}/version.bzl ${SOURCE_DIR}/converter
             ${SOURCE_DIR}/cmake ${SOURCE_DIR}/docs ${SOURCE_DIR}/unpack DESTINATION "${src}")
   run(${CMAKE_COMMAND} -S "${src}" -B "${src}/build" -G ${GENERATOR} -DCMAKE_BUILD_TYPE=Release
       -DBUILD_TESTING=OFF -DSTRTAB2C_BUILD_BENCH=OFF)
