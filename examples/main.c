@@ -1,7 +1,7 @@
 /* Prints every UI string in English, then in German, switching language at run time through a
  * table of tables. The tables' own headers give each count as a constant, so the compiler checks
- * that every language holds every string. Built with COMPRESS (--compress), each string is
- * unpacked on its own into a buffer as long as the longest. */
+ * that every language holds every string. Built with COMPRESS (--compress), each string is read
+ * a byte at a time by the reader, with no buffer. */
 #include <stdio.h>
 
 #include "ui_strings.h"
@@ -13,20 +13,18 @@ _Static_assert(RES_STRING_STRINGS_EN_BIN_COUNT == RES_STRING_STRINGS_DE_BIN_COUN
 #ifdef RES_STRING_STRINGS_EN_BIN_LONGEST
 typedef const strtab2c_packed* table_ref;
 #define STRINGS_OF(table) (&(table))
-#define LONGEST                                                                    \
-  (RES_STRING_STRINGS_EN_BIN_LONGEST > RES_STRING_STRINGS_DE_BIN_LONGEST           \
-       ? RES_STRING_STRINGS_EN_BIN_LONGEST                                         \
-       : RES_STRING_STRINGS_DE_BIN_LONGEST)
-static const char* string_at(table_ref table, unsigned i) {
-  static uint8_t buffer[LONGEST];
-  strtab2c_unpack(table, i, buffer, sizeof buffer);
-  return (const char*)buffer; /* make_table stores each string with its terminating 0 byte */
+static void print_string(table_ref table, unsigned i) {
+  strtab2c_reader reader;
+  int c;
+  strtab2c_open(&reader, table, i);
+  /* make_table stores each string with its terminating 0 byte */
+  while ((c = strtab2c_next(&reader)) > 0) putchar(c);
 }
 #else
 typedef const uint8_t* const* table_ref;
 #define STRINGS_OF(table) (table)
-static const char* string_at(table_ref table, unsigned i) {
-  return (const char*)table[i]; /* make_table stores each string with its terminating 0 byte */
+static void print_string(table_ref table, unsigned i) {
+  fputs((const char*)table[i], stdout); /* each string stored with its terminating 0 byte */
 }
 #endif
 
@@ -44,7 +42,9 @@ int main(void) {
   unsigned lang, i;
   for (lang = 0; lang < sizeof languages / sizeof languages[0]; ++lang) {
     for (i = 0; i < STRING_COUNT; ++i) {
-      printf("%s %u: %s\n", languages[lang].name, i + 1, string_at(languages[lang].strings, i));
+      printf("%s %u: ", languages[lang].name, i + 1);
+      print_string(languages[lang].strings, i);
+      putchar('\n');
     }
   }
   return 0;
