@@ -103,7 +103,8 @@ inline constexpr char kUsage[] =
     "table and a count. Then appends their extern declarations to the include file.\n"
     "Progress and errors go to standard output; the exit status is 0 on success, -1 on\n"
     "failure. Options may stand anywhere; \"--\" ends them, and arguments after the two paths\n"
-    "are ignored.\n"
+    "are ignored. An include file that ends in '/' names the directory alone: nothing is\n"
+    "appended (with --table-header the table's header has the declarations).\n"
     "  --portable-c   compiles and links everywhere: an empty string as one zero byte, an empty\n"
     "                 table as one null pointer, the table and count declared first, with C\n"
     "                 linkage for C++ (in the include file too)\n"
@@ -118,14 +119,15 @@ inline constexpr char kUsage[] =
     "  --address-space  every type of the data qualified by STRTAB2C_ADDRESS_SPACE (e.g.\n"
     "                 __flash, __code); the table const; defined empty unless defined first\n"
     "  --compress     the strings packed into one strtab2c_packed RES_STRING_<STEM>, each\n"
-    "                 unpacked on its own by strtab2c_unpack() (unpack/strtab2c_unpack.c)\n"
+    "                 read on its own by strtab2c_open()/strtab2c_next() or strtab2c_unpack()\n"
+    "                 (unpack/strtab2c_unpack.c)\n"
     "For build systems that give each table an include file of its own:\n"
     "  --replace-include  the include file replaced by the declarations, not appended to\n"
-    "  --log <file>       the progress lines into <file>; failures and the reader's findings\n"
-    "                     also on stderr, naming the table\n"
+    "  --log <file>       the progress lines into <file>; a failure also on stderr, naming the\n"
+    "                     table (the reader's findings are on stderr in every run)\n"
     "  --strict           the reader's findings fail the run, and a table whose identifiers\n"
     "                     are no C identifiers is refused\n"
     "  -h, --help, --version\n"
-    "More in README.md.\n";
+    "More in the manual: man strtab2c, and docs/ (command-line.md, build-systems.md).\n";
 
 }  // namespace strtab2c::msg

@@ -1,0 +1,61 @@
+# The manual is the tool: every option that --help lists stands in the man page and in
+# docs/command-line.md; every keyword of strtab2c_add_tables() (from its argument parsing) and
+# every attribute of strtab2c_tables() (from its table of options) stands in
+# docs/build-systems.md and in the man page.
+# cmake -DTOOL=<strtab2c> -DSOURCE_DIR=<sources> -P manual_test.cmake
+cmake_minimum_required(VERSION 3.20)
+execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "strtab2c --help failed")
+endif()
+file(READ ${SOURCE_DIR}/strtab2c.1 man)
+file(READ ${SOURCE_DIR}/docs/command-line.md command_line)
+file(READ ${SOURCE_DIR}/docs/build-systems.md build_systems)
+file(READ ${SOURCE_DIR}/cmake/Strtab2c.cmake cmake_function)
+file(READ ${SOURCE_DIR}/strtab2c.bzl bazel_rule)
+set(missing "")
+
+string(REGEX MATCHALL "[ ,]-(-[a-z][a-z-]*|h)" options "${help}")
+list(TRANSFORM options REPLACE "^[ ,]" "")
+list(REMOVE_DUPLICATES options)
+list(LENGTH options count)
+if(count LESS 12)
+  message(FATAL_ERROR "--help lists only ${count} options: ${options}")
+endif()
+foreach(option IN LISTS options)
+  string(REPLACE "-" "\\-" in_man "${option}")  # roff writes a hyphen as \-
+  string(FIND "${man}" "${in_man}" at_man)
+  string(FIND "${command_line}" "${option}" at_docs)
+  if(at_man LESS 0)
+    list(APPEND missing "${option} (of --help) in strtab2c.1")
+  endif()
+  if(at_docs LESS 0)
+    list(APPEND missing "${option} (of --help) in docs/command-line.md")
+  endif()
+endforeach()
+
+string(REGEX MATCH "cmake_parse_arguments\\(PARSE_ARGV 1 ARG \"([^\"]*)\"[ \n]*\"([^\"]*)\"[ \n]*\"([^\"]*)\"\\)"
+       parsed "${cmake_function}")
+set(keywords "${CMAKE_MATCH_1};${CMAKE_MATCH_2};${CMAKE_MATCH_3}")
+string(REGEX MATCHALL "\\(\"([a-z_]+)\", \"--" attributes "${bazel_rule}")
+list(TRANSFORM attributes REPLACE "^\\(\"([a-z_]+)\".*" "\\1")
+list(APPEND attributes tables header deps)
+list(LENGTH keywords keyword_count)
+list(LENGTH attributes attribute_count)
+if(keyword_count LESS 12 OR attribute_count LESS 11)
+  message(FATAL_ERROR "keywords or attributes not found: ${keywords} / ${attributes}")
+endif()
+foreach(word IN LISTS keywords attributes)
+  foreach(page man build_systems)
+    if(NOT "${${page}}" MATCHES "(^|[^A-Za-z_])${word}([^A-Za-z_]|$)")
+      list(APPEND missing "${word} (of the build files) in ${page}")
+    endif()
+  endforeach()
+endforeach()
+
+if(missing)
+  string(REPLACE ";" "\n  " missing "${missing}")
+  message(FATAL_ERROR "the manual lacks:\n  ${missing}")
+endif()
+message(STATUS "the manual names ${count} options, ${keyword_count} keywords and "
+               "${attribute_count} attributes")
