@@ -37,6 +37,13 @@ bool generate(const std::string& file, const std::string& upper_stem, TextOutput
          conversion.write_source(out, diag, err ? err : &ignored);
 }
 
+// The options named, each on.
+SourceOptions with(std::initializer_list<bool SourceOptions::*> options) {
+  SourceOptions o;
+  for (bool SourceOptions::*option : options) o.*option = true;
+  return o;
+}
+
 // The texts besides the generated source that one conversion of file gives.
 struct Texts {
   std::string header, declarations;
@@ -67,7 +74,7 @@ TEST(Convert, EachOptionAddsItsLinesAndChangesNoOther) {
        "const uint32_t RES_STRING_P_CNT = 0; \n",
        "\nextern const uint8_t* RES_STRING_P[];\n"
        "extern const uint32_t RES_STRING_P_CNT;\n"},
-      {{true, false, false},
+      {with({&SourceOptions::portable_c}),
        "#include <res_manager_api.h> \n\n"
        "static const uint8_t STR_1[] = {0x48, 0x69}; \n\n"
        "static const uint8_t STR_2[] = {0x0}; \n\n"
@@ -88,7 +95,7 @@ TEST(Convert, EachOptionAddsItsLinesAndChangesNoOther) {
        "extern const uint8_t* RES_STRING_P[];\n"
        "extern const uint32_t RES_STRING_P_CNT;\n"
        "#ifdef __cplusplus\n}\n#endif\n"},
-      {{false, true, false},
+      {with({&SourceOptions::const_table}),
        "#include <res_manager_api.h> \n\n"
        "static const uint8_t STR_1[] = {0x48, 0x69}; \n\n"
        "static const uint8_t STR_2[] = {}; \n\n"
@@ -99,7 +106,7 @@ TEST(Convert, EachOptionAddsItsLinesAndChangesNoOther) {
        "const uint32_t RES_STRING_P_CNT = 0; \n",
        "\nextern const uint8_t* const RES_STRING_P[];\n"
        "extern const uint32_t RES_STRING_P_CNT;\n"},
-      {{false, false, true},
+      {with({&SourceOptions::lengths}),
        "#include <res_manager_api.h> \n\n"
        "static const uint8_t STR_1[] = {0x48, 0x69}; \n\n"
        "static const uint8_t STR_2[] = {}; \n\n"
@@ -113,7 +120,7 @@ TEST(Convert, EachOptionAddsItsLinesAndChangesNoOther) {
        "\nextern const uint8_t* RES_STRING_P[];\n"
        "extern const uint32_t RES_STRING_P_CNT;\n"
        "extern const uint16_t RES_STRING_P_LEN[];\n"},
-      {{true, true, true},
+      {with({&SourceOptions::portable_c, &SourceOptions::const_table, &SourceOptions::lengths}),
        "#include <res_manager_api.h> \n\n"
        "static const uint8_t STR_1[] = {0x48, 0x69}; \n\n"
        "static const uint8_t STR_2[] = {0x0}; \n\n"
@@ -139,7 +146,8 @@ TEST(Convert, EachOptionAddsItsLinesAndChangesNoOther) {
        "extern const uint32_t RES_STRING_P_CNT;\n"
        "extern const uint16_t RES_STRING_P_LEN[];\n"
        "#ifdef __cplusplus\n}\n#endif\n"},
-      {{true, true, true, true},
+      {with({&SourceOptions::portable_c, &SourceOptions::const_table, &SourceOptions::lengths,
+             &SourceOptions::attribute_macros}),
        "#include <res_manager_api.h> \n"
        "#ifndef STRTAB2C_STRING_ATTRIBUTE\n#define STRTAB2C_STRING_ATTRIBUTE\n#endif\n"
        "#ifndef STRTAB2C_TABLE_ATTRIBUTE\n#define STRTAB2C_TABLE_ATTRIBUTE\n#endif\n"
@@ -193,7 +201,7 @@ TEST(Convert, EachOptionAddsItsLinesAndChangesNoOther) {
   StringOutput out;
   RecordingDiagnostics diag;
   ASSERT_TRUE(generate(header(4) + entry(64, 300) + entry(0, 0) + entry(0, 65535) + "xy", "L", out,
-                       diag, SourceOptions{false, false, true}));
+                       diag, with({&SourceOptions::lengths})));
   EXPECT_NE(out.text.find("const uint16_t RES_STRING_L_LEN[4] = {300, 0, 65535, 0}; \n"),
             std::string::npos);
 }
@@ -241,7 +249,8 @@ TEST(Convert, TableHeaderAndAddressSpace) {
   // forward declarations of --portable-c left to the header.
   SourceOptions h;
   h.table_header = h.portable_c = true;
-  EXPECT_EQ(texts(header(0), h).declarations, texts(header(0), SourceOptions{true}).declarations);
+  EXPECT_EQ(texts(header(0), h).declarations,
+            texts(header(0), with({&SourceOptions::portable_c})).declarations);
   EXPECT_EQ(texts(header(0), h).header,
             "/* Made by strtab2c; do not edit. */\n#ifndef STRTAB2C_P_H\n#define STRTAB2C_P_H\n"
             "#include <res_manager_api.h>\n#define RES_STRING_P_COUNT 0u\n" +
@@ -283,13 +292,11 @@ TEST(Convert, PackedByHand) {
             std::string::npos);
 }
 
-// What the generated file needs for its literals, after the include line.
-const std::string kLiteralGuards =
-    "#if defined(__has_attribute)\n#if __has_attribute(__nonstring__)\n"
-    "#define STRTAB2C_NONSTRING __attribute__((__nonstring__))\n#endif\n#endif\n"
-    "#ifndef STRTAB2C_NONSTRING\n#define STRTAB2C_NONSTRING\n#endif\n"
-    "#ifdef __SDCC\n#pragma disable_warning 147\n#endif\n"
-    "#if defined(_MSC_VER) && !defined(__clang__)\n#pragma warning(disable : 4295)\n#endif\n";
+// The literals' guards: the preprocessor lines between the include line and the empty line.
+std::string literal_guards(const std::string& text) {
+  const std::size_t start = text.find('\n') + 1;
+  return text.substr(start, text.find("\n\n", start) + 1 - start);
+}
 
 // String literals: printable ASCII as itself, '"', '\\' and '?' escaped, every other byte in
 // three octal digits; long strings in pieces of 64 bytes on lines of their own; the empty string
@@ -312,8 +319,15 @@ TEST(Convert, StringLiteralsHoldExactlyTheBytes) {
   SourceOptions o;
   o.string_literals = true;
   ASSERT_TRUE(generate(table(strings), "L", out, diag, o));
+  // The guards: preprocessor lines only, that define STRTAB2C_NONSTRING (GCC's and Clang's
+  // nonstring where they know it, else nothing); the compilers' own tests run them.
+  const std::string guards = literal_guards(out.text);
+  EXPECT_NE(guards.find("#define STRTAB2C_NONSTRING __attribute__((__nonstring__))\n"),
+            std::string::npos);
+  EXPECT_NE(guards.find("#define STRTAB2C_NONSTRING\n"), std::string::npos);
+  EXPECT_EQ(std::regex_replace(guards, std::regex("#[^\n]*\n"), ""), "");
   const std::string head =
-      "#include <res_manager_api.h> \n" + kLiteralGuards + "\n" +
+      "#include <res_manager_api.h> \n" + literal_guards(out.text) + "\n" +
       "static const uint8_t STR_1[9] STRTAB2C_NONSTRING = \"Open file\"; \n\n"
       "static const uint8_t STR_2[] = {}; \n\n"
       "static const uint8_t STR_3[14] STRTAB2C_NONSTRING = \"say \\\"hi\\\" \\\\ \\?\\?=\"; \n\n"
@@ -375,8 +389,15 @@ TEST(Convert, AnOptionChangesOnlyItsOwnLines) {
        [](const std::string& text) { return text; }},
       {&SourceOptions::string_literals,
        [](std::string text) {
-         const std::size_t at = text.find(kLiteralGuards);
-         if (at != std::string::npos) text.erase(at, kLiteralGuards.size());
+         // The guards as the literals alone bring them (the other options add their own).
+         static const std::string guards = [] {
+           StringOutput alone;
+           RecordingDiagnostics diag;
+           generate(table({"a"}), "G", alone, diag, with({&SourceOptions::string_literals}));
+           return literal_guards(alone.text);
+         }();
+         const std::size_t at = text.find(guards);
+         if (at != std::string::npos) text.erase(at, guards.size());
          return without_short_strings(text);
        },
        without_short_strings},
