@@ -473,7 +473,9 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
                            d.text.find("shrank") != std::string::npos ||
                            d.text.find("(none") != std::string::npos ||
                            d.text.find("open log") != std::string::npos ||
-                           d.text.find("findings in") != std::string::npos || d.exit != "-1";
+                           d.text.find("findings in") != std::string::npos || d.exit != "-1" ||
+                           // Windows refuses to open a directory: the read never fails there
+                           (kWindows && d.text.find("error: read") != std::string::npos);
     EXPECT_TRUE(elsewhere || covered.count(d.text) == 1) << "no case runs the row " << d.text;
   }
 }
