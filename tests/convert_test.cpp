@@ -527,43 +527,6 @@ TEST(Convert, PackedTablesReadBackExactly) {
   EXPECT_TRUE(testing_support::packed_strings(empty.text).empty());
 }
 
-// A reader is plain state: a copy taken in mid-string reads on from there, and two readers of one
-// table at once keep out of each other's way.
-TEST(Convert, ReadersAreIndependentCopies) {
-  const std::vector<std::string> strings = {"Open the file", "Save the file", "Close the file",
-                                            "Open the file"};
-  SourceOptions packed;
-  packed.compress = true;
-  StringOutput out;
-  RecordingDiagnostics diag;
-  ASSERT_TRUE(generate(table(strings), "P", out, diag, packed));
-  const std::string& text = out.text;
-  const auto counts = testing_support::numbers<std::uint16_t>(text, "PACKED_COUNTS");
-  const auto literals = testing_support::numbers<std::uint8_t>(text, "PACKED_LITERALS");
-  const auto pairs = testing_support::numbers<std::uint8_t>(text, "PACKED_PAIRS");
-  const auto blocks = testing_support::numbers<std::uint32_t>(text, "PACKED_BLOCKS");
-  const auto bits = testing_support::numbers<std::uint8_t>(text, "PACKED_BITS");
-  const strtab2c_packed t = {
-      4, counts.data(), literals.data(), pairs.data(), blocks.data(), bits.data()};
-  strtab2c_reader a, b, c;
-  strtab2c_open(&a, &t, 0);
-  strtab2c_open(&b, &t, 2);
-  std::string got_a, got_b, got_c;
-  for (int k = 0; k < 6; ++k) got_a.push_back(static_cast<char>(strtab2c_next(&a)));
-  std::memcpy(&c, &a, sizeof c);
-  got_c = got_a;
-  for (bool more = true; more;) {  // in turns, each to its end
-    const int x = strtab2c_next(&a), y = strtab2c_next(&b);
-    if (x >= 0) got_a.push_back(static_cast<char>(x));
-    if (y >= 0) got_b.push_back(static_cast<char>(y));
-    more = x >= 0 || y >= 0;
-  }
-  for (int x; (x = strtab2c_next(&c)) >= 0;) got_c.push_back(static_cast<char>(x));
-  EXPECT_EQ(got_a, strings[0]);
-  EXPECT_EQ(got_b, strings[2]);
-  EXPECT_EQ(got_c, strings[0]);
-}
-
 }  // namespace strtab2c_packed_tests
 
 namespace strtab2c_mix_tests {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -140,8 +141,9 @@ std::vector<Number> numbers(std::string_view text, const std::string& name) {
   return values;
 }
 
-// The strings of a packed table, each read through the reader, and strtab2c_unpack() checked
-// against it: the same length, asked and written.
+// The strings of a packed table, each read through the reader (and a copy of it taken after the
+// first byte, read in turns with it), and strtab2c_unpack() checked against it: the same length,
+// asked and written.
 inline std::vector<std::string> packed_strings(std::string_view text) {
   const auto counts = numbers<std::uint16_t>(text, "PACKED_COUNTS");
   // Two counts per code length, 16 at most (decoders on small chips count in 16 bits), and a stop.
@@ -158,10 +160,20 @@ inline std::vector<std::string> packed_strings(std::string_view text) {
                                   pairs.data(), blocks.data(), bits.data()};
   std::vector<std::string> strings;
   for (std::uint32_t i = 0; i <= count; ++i) {
-    strtab2c_reader reader;
+    strtab2c_reader reader, copy;
     strtab2c_open(&reader, &packed, i);
     std::string s;
-    for (int c; (c = strtab2c_next(&reader)) >= 0;) s.push_back(static_cast<char>(c));
+    const int first = strtab2c_next(&reader);
+    if (first >= 0) s.push_back(static_cast<char>(first));
+    std::memcpy(&copy, &reader, sizeof copy);  // plain state: the copy reads on from here
+    std::string t = s;
+    for (bool more = first >= 0; more;) {  // the two in turns
+      const int x = strtab2c_next(&reader), y = strtab2c_next(&copy);
+      if (x >= 0) s.push_back(static_cast<char>(x));
+      if (y >= 0) t.push_back(static_cast<char>(y));
+      more = x >= 0 || y >= 0;
+    }
+    require(t == s, "a reader copied in mid-string reads on from there, beside the first");
     require(strtab2c_next(&reader) == -1, "the end stays the end");
     std::string out(s.size() + 1, '\x55');
     require(strtab2c_unpack(&packed, i, nullptr, 0) == s.size() &&
