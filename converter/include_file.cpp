@@ -5,12 +5,16 @@
 namespace strtab2c {
 
 IncludeFile::~IncludeFile() {
-  if (!created_ || added_ || !file_) return;
+  if (!created_ || added_ || !file_ || !lock_file(file_.get())) return;
+  // Under the lock, so that no other run appends in between; a run that holds the file open
+  // finds it gone when it locks, and opens the path again (lock_current()).
   std::uint64_t size = 0;
-  const bool empty =
-      std::fseek(file_.get(), 0, SEEK_END) == 0 && tell_file(file_.get(), &size) && size == 0;
-  file_.close();
-  if (empty) remove_file(path_);
+  if (std::fseek(file_.get(), 0, SEEK_END) != 0 || !tell_file(file_.get(), &size) || size > 0) {
+    return;
+  }
+  if (remove_file(path_)) return;
+  file_.close();  // Windows removes no open file
+  remove_file(path_);
 }
 
 bool IncludeFile::open(std::string* err) {
@@ -51,12 +55,25 @@ bool IncludeFile::add(const std::string& text, std::string* err) {
   return replacement_.close(err) && replacement_.commit(err);
 }
 
-bool IncludeFile::append(const std::string& text, std::string* err) {
-  std::FILE* f = file_.get();
-  if (!lock_file(f)) {
-    *err = reason(path_);
-    return false;
+bool IncludeFile::lock_current(std::string* err) {
+  for (int attempt = 0; attempt < 2 && lock_file(file_.get()); ++attempt) {
+    FileId held, named;
+    if (!file_id(file_.get(), &held) ||
+        (path_id(path_, &named) == PathState::kFound && named == held)) {
+      return true;
+    }
+    unlock_file(file_.get());
+    file_ = File::open(path_, "a+");
+    if (!file_) break;
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
   }
+  *err = reason(path_);
+  return false;
+}
+
+bool IncludeFile::append(const std::string& text, std::string* err) {
+  if (!lock_current(err)) return false;
+  std::FILE* f = file_.get();
   std::uint64_t length = 0;
   bool ok = std::fseek(f, 0, SEEK_END) == 0 && tell_file(f, &length);
   if (ok) {

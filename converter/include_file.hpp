@@ -40,6 +40,9 @@ class IncludeFile {
 
  private:
   bool append(const std::string& text, std::string* err);
+  // Locks the file that the path names now: a failed run that created the header empty removes
+  // it, and this run may hold that file open.
+  bool lock_current(std::string* err);
 
   static bool ends_in_separator(const std::string& path) {
     return path.back() == '/' || path.back() == '\\';

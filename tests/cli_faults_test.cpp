@@ -50,38 +50,46 @@ TEST(CliWholeOrNothing, ALinkAtTheOutputIsReplacedNotFollowed) {
   }
 }
 
-// Runs that share one header, some of whose appends fail: each adds, or on failure removes, only
-// its own lines.
+// Runs that share one header, some of which fail: each adds, or on failure removes, only its own
+// lines. The header is there before, and appends past a file-size limit fail; or it is not,
+// and runs refused for findings (--strict) remove it again where they made it, while others
+// append to it.
 TEST(CliWholeOrNothing, ParallelRunsOnOneHeaderLoseNothing) {
-  // On Windows (LockFileEx) every append succeeds: there is no file-size limit to fail some.
-  const auto fails = [](int i) { return !kWindows && i % 3 == 0; };
-  ToolDir s;
-  const std::string before(64 << 10, '/');
-  s.write("inc.h", before);
-  constexpr int kRuns = 30;
-  for (int i = 0; i < kRuns; ++i) s.write("t" + std::to_string(i) + ".bin", table({"x"}));
-  RunOptions full;
-  full.file_size_limit = (64 << 10) + 10;  // the generated file fits, an append to inc.h does not
-  std::vector<std::unique_ptr<Process>> runs;
-  for (int i = 0; i < kRuns; ++i) {
-    runs.push_back(std::make_unique<Process>(
-        s, std::vector<std::string>{"t" + std::to_string(i) + ".bin", "inc.h"},
-        fails(i) ? full : RunOptions{}));
-  }
-  std::size_t expected_size = before.size();
-  for (int i = 0; i < kRuns; ++i) {
-    const RunResult r = runs[i]->wait();
-    EXPECT_EQ(r.status, fails(i) ? kFailed : 0) << i;
-    if (r.status == 0) {
-      expected_size += reference_declarations("T" + std::to_string(i) + "_BIN", kEol).size();
+  for (const bool before_exists : {true, false}) {
+    // On Windows (LockFileEx) every append succeeds: there is no file-size limit to fail some.
+    const auto fails = [&](int i) { return (!kWindows || !before_exists) && i % 3 == 0; };
+    ToolDir s;
+    const std::string before = before_exists ? std::string(64 << 10, '/') : "";
+    if (before_exists) s.write("inc.h", before);
+    constexpr int kRuns = 30;
+    for (int i = 0; i < kRuns; ++i) {
+      s.write("t" + std::to_string(i) + ".bin",
+              fails(i) && !before_exists ? findings_table() : table({"x"}));
     }
-  }
-  const std::string header = s.read("inc.h");
-  EXPECT_EQ(header.size(), expected_size);
-  EXPECT_EQ(header.substr(0, before.size()), before);
-  for (int i = 0; i < kRuns; ++i) {
-    const std::string block = reference_declarations("T" + std::to_string(i) + "_BIN", kEol);
-    EXPECT_EQ(header.find(block) == std::string::npos, fails(i)) << i;
+    RunOptions full;
+    full.file_size_limit = (64 << 10) + 10;  // the generated file fits, an append does not
+    std::vector<std::unique_ptr<Process>> runs;
+    for (int i = 0; i < kRuns; ++i) {
+      std::vector<std::string> args = {"t" + std::to_string(i) + ".bin", "inc.h"};
+      if (!before_exists) args.insert(args.begin(), "--strict");
+      runs.push_back(
+          std::make_unique<Process>(s, args, fails(i) && before_exists ? full : RunOptions{}));
+    }
+    std::size_t expected_size = before.size();
+    for (int i = 0; i < kRuns; ++i) {
+      const RunResult r = runs[i]->wait();
+      EXPECT_EQ(r.status, fails(i) ? kFailed : 0) << i;
+      if (r.status == 0) {
+        expected_size += reference_declarations("T" + std::to_string(i) + "_BIN", kEol).size();
+      }
+    }
+    const std::string header = s.read("inc.h");
+    EXPECT_EQ(header.size(), expected_size) << before_exists;
+    EXPECT_EQ(header.substr(0, before.size()), before);
+    for (int i = 0; i < kRuns; ++i) {
+      const std::string block = reference_declarations("T" + std::to_string(i) + "_BIN", kEol);
+      EXPECT_EQ(header.find(block) == std::string::npos, fails(i)) << i;
+    }
   }
 }
 
