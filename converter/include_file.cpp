@@ -13,8 +13,13 @@ IncludeFile::~IncludeFile() {
     return;
   }
   if (remove_file(path_)) return;
-  file_.close();  // Windows removes no open file
-  remove_file(path_);
+  // Windows removes no open file: closed first, and removed only if still empty (a run that
+  // holds it open keeps it from being removed).
+  file_.close();
+  File again = File::open(path_, "rb");
+  if (again && regular_file_size(again.get(), &size) && size == 0 && again.close()) {
+    remove_file(path_);
+  }
 }
 
 bool IncludeFile::open(std::string* err) {
