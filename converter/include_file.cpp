@@ -64,7 +64,7 @@ bool IncludeFile::lock_current(std::string* err) {
   for (int attempt = 0; attempt < 2 && lock_file(file_.get()); ++attempt) {
     FileId held, named;
     if (!file_id(file_.get(), &held) ||
-        (path_id(path_, &named) == PathState::kFound && named == held)) {
+        (path_id(path_, &named, true) == PathState::kFound && named == held)) {
       return true;
     }
     unlock_file(file_.get());

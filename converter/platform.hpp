@@ -55,8 +55,9 @@ struct FileId {
 };
 bool file_id(std::FILE* file, FileId* id);
 enum class PathState { kMissing, kFound, kUnknown };
-// The file at path itself (a link is not followed). kUnknown when it exists but cannot be told.
-PathState path_id(const std::string& path, FileId* id);
+// The file at path itself (a link is not followed, unless follow). kUnknown when it exists but
+// cannot be told.
+PathState path_id(const std::string& path, FileId* id, bool follow = false);
 
 // Memory for the input read whole, in large pages where the system gives them to a large block:
 // the read then costs a page fault per 2 MiB, not one per 4 KiB. Throws std::bad_alloc.

@@ -153,9 +153,9 @@ bool file_id(std::FILE* file, FileId* id) {
   return true;
 }
 
-PathState path_id(const std::string& path, FileId* id) {
+PathState path_id(const std::string& path, FileId* id, bool follow) {
   struct stat st;
-  if (lstat(path.c_str(), &st) == 0) {
+  if ((follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0) {
     *id = to_id(st);
     return PathState::kFound;
   }

@@ -223,11 +223,12 @@ bool file_id(std::FILE* file, FileId* id) {
   return handle_id(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), id);
 }
 
-PathState path_id(const std::string& path, FileId* id) {
+PathState path_id(const std::string& path, FileId* id, bool follow) {
   // No access rights needed to ask; share everything so open handles don't interfere.
   HANDLE h = CreateFileW(
       native(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT),
+      nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathState::kMissing

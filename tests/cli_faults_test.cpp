@@ -31,20 +31,24 @@ TEST(CliWholeOrNothing, AKilledRunLeavesThePreviousFile) {
 }
 
 // A link standing at the output path (symbolic on POSIX, hard on both) is replaced, not written
-// through.
+// through; the include file, shared by design, is appended to through a link.
 TEST(CliWholeOrNothing, ALinkAtTheOutputIsReplacedNotFollowed) {
   for (const bool hard : {true, false}) {
     if (!hard && kWindows) continue;  // symbolic links need privileges there
     ToolDir s;
     s.write("t.bin", table({"ab"}));
     s.write("elsewhere.c", "not yours\n");
+    s.write("shared.h", "// shared\n");
     if (hard) {
       std::filesystem::create_hard_link(s.path("elsewhere.c"), s.path("t_bin.c"));
+      std::filesystem::create_hard_link(s.path("shared.h"), s.path("t.h"));
     } else {
       std::filesystem::create_symlink("elsewhere.c", s.path("t_bin.c"));
+      std::filesystem::create_symlink("shared.h", s.path("t.h"));
     }
     EXPECT_EQ(s.run({"t.bin", "t.h"}).status, 0);
     EXPECT_EQ(s.read("elsewhere.c"), "not yours\n") << hard;
+    EXPECT_EQ(s.read("shared.h"), "// shared\n" + reference_declarations("T_BIN", kEol)) << hard;
     EXPECT_FALSE(std::filesystem::is_symlink(s.path("t_bin.c")));
     EXPECT_EQ(s.read("t_bin.c"), reference_source("T_BIN", {"ab"})) << hard;
   }
