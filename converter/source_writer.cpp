@@ -323,46 +323,38 @@ void SourceWriter::count_and_lengths(unsigned count) {
   }
 }
 
+// A packed array, never empty (a zero-size array is no ISO C): bytes as the brace form's items,
+// wider numbers in decimal.
 template <typename Number>
 void SourceWriter::numbers(const char* type, const char* name, const std::vector<Number>& values) {
-  // Never empty: a zero-size array is no ISO C.
-  const std::size_t size = std::max<std::size_t>(values.size(), 1);
   attribute(kStringAttribute);
   out_.append("static const ");
   out_.append(types(options_).space);
   out_.append(type);
   out_.append(name);
   out_.append("[");
-  number(static_cast<unsigned>(size));
-  out_.append("] = {");
-  if (values.empty()) out_.append("0");
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out_.append(", ");
-    number(values[i]);
-  }
-  out_.append("}; \n");
-}
-
-void SourceWriter::bytes(const char* name, const std::vector<std::uint8_t>& values) {
-  attribute(kStringAttribute);
-  out_.append("static ");
-  out_.append(types(options_).bytes);
-  out_.append(name);
-  out_.append("[");
   number(static_cast<unsigned>(std::max<std::size_t>(values.size(), 1)));
   out_.append("] = {");
-  items(values.empty()
-            ? std::string_view("", 1)  // never empty: a zero-size array is no ISO C
-            : std::string_view(reinterpret_cast<const char*>(values.data()), values.size()));
+  if constexpr (sizeof(Number) == 1) {
+    items(values.empty()
+              ? std::string_view("", 1)
+              : std::string_view(reinterpret_cast<const char*>(values.data()), values.size()));
+  } else {
+    if (values.empty()) out_.append("0");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) out_.append(", ");
+      number(values[i]);
+    }
+  }
   out_.append("}; \n");
 }
 
 void SourceWriter::packed(const PackedTable& p, const std::vector<std::string_view>& strings) {
   numbers("uint16_t ", "PACKED_COUNTS", p.counts);
-  bytes(" PACKED_LITERALS", p.literals);
-  bytes(" PACKED_PAIRS", p.pairs);
+  numbers("uint8_t ", "PACKED_LITERALS", p.literals);
+  numbers("uint8_t ", "PACKED_PAIRS", p.pairs);
   numbers("uint32_t ", "PACKED_BLOCKS", p.blocks);
-  bytes(" PACKED_BITS", p.bits);
+  numbers("uint8_t ", "PACKED_BITS", p.bits);
   out_.append("\n");
   if (options_.portable_c && !options_.table_header) {
     out_.append(declaration_lines(ids_, options_, true));

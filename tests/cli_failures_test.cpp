@@ -2,8 +2,6 @@
 // where there is one, and on disk nothing but what the row says.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -53,12 +51,14 @@ std::string differences(const std::map<std::string, std::string>& got,
 }
 
 // Text with "<pid>" standing for any process id.
+// Text as a regular expression that matches it alone.
+std::string quoted(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
 bool matches(const std::string& text, const std::string& expected) {
   const std::size_t at = expected.find("<pid>");
   if (at == std::string::npos) return text == expected;
-  const auto quoted = [](const std::string& t) {
-    return std::regex_replace(t, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-  };
   return std::regex_match(text, std::regex(quoted(expected.substr(0, at)) + "[0-9]+" +
                                            quoted(expected.substr(at + 5))));
 }
@@ -74,32 +74,18 @@ struct DocumentedFailure {
 
 std::vector<DocumentedFailure> documented_failures() {
   std::ifstream in(STRTAB2C_SOURCE_DIR "/docs/command-line.md");
+  const std::regex row(R"(\| (.+?) \| .+? \| (.+?) \| (.+) \|)");
+  const std::regex any(R"(<[^>]*>|\\\.\\\.\\\.)");  // <placeholder> or "..." once quoted
   std::vector<DocumentedFailure> rows;
-  for (std::string row; std::getline(in, row);) {
-    if (row.compare(0, 2, "| ") != 0 || row.find(" | ") == std::string::npos) continue;
-    std::vector<std::string> cells;
-    for (std::size_t at = 2, end; (end = row.find(" | ", at)) != std::string::npos; at = end + 3) {
-      cells.push_back(row.substr(at, end - at));
-    }
-    cells.push_back(row.substr(row.rfind(" | ") + 3, row.size() - row.rfind(" | ") - 5));
-    if (cells.size() != 4 || cells[0] == "Line") continue;
-    const std::string text = cells[0];
-    std::string pattern;
-    const std::size_t open = text.find('`'), close = text.find('`', open + 1);
-    const std::string line =
-        open == std::string::npos ? text : text.substr(open + 1, close - open - 1);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if (line[i] == '<' && line.find('>', i) != std::string::npos) {
-        pattern += ".*";
-        i = line.find('>', i);
-      } else if (line.compare(i, 3, "...") == 0) {
-        pattern += ".*";
-        i += 2;
-      } else {
-        pattern += std::string(std::strchr(".^$|()[]{}*+?\\", line[i]) ? "\\" : "") + line[i];
-      }
-    }
-    rows.push_back({text, std::regex(pattern), cells[2], cells[3]});
+  std::smatch cells;
+  for (std::string text; std::getline(in, text);) {
+    if (!std::regex_match(text, cells, row) || cells[1] == "Line") continue;
+    const std::string line = cells[1];
+    const std::size_t open = line.find('`'), close = line.find('`', open + 1);
+    const std::string shown =
+        open == std::string::npos ? line : line.substr(open + 1, close - open - 1);
+    rows.push_back(
+        {line, std::regex(std::regex_replace(quoted(shown), any, ".*")), cells[2], cells[3]});
   }
   return rows;
 }

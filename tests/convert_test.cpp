@@ -37,6 +37,12 @@ bool generate(const std::string& file, const std::string& upper_stem, TextOutput
          conversion.write_source(out, diag, err ? err : &ignored);
 }
 
+// Every option; --compress last, as the mixes that leave it out take the first seven.
+bool SourceOptions::*const kAllOptions[] = {
+    &SourceOptions::portable_c,       &SourceOptions::const_table,     &SourceOptions::lengths,
+    &SourceOptions::attribute_macros, &SourceOptions::string_literals, &SourceOptions::table_header,
+    &SourceOptions::address_space,    &SourceOptions::compress};
+
 // The options named, each on.
 SourceOptions with(std::initializer_list<bool SourceOptions::*> options) {
   SourceOptions o;
@@ -403,15 +409,10 @@ TEST(Convert, AnOptionChangesOnlyItsOwnLines) {
        without_short_strings},
   };
   const std::string file = table({"ab", "", std::string(4096, 'z'), "c"});
-  bool SourceOptions::*const all[] = {
-      &SourceOptions::portable_c,      &SourceOptions::const_table,
-      &SourceOptions::lengths,         &SourceOptions::attribute_macros,
-      &SourceOptions::string_literals, &SourceOptions::table_header,
-      &SourceOptions::address_space};
   for (const auto& c : cases) {
     for (unsigned mix = 0; mix < 128; ++mix) {
       SourceOptions without;
-      for (unsigned k = 0; k < 7; ++k) without.*all[k] = (mix >> k) & 1;
+      for (unsigned k = 0; k < 7; ++k) without.*kAllOptions[k] = (mix >> k) & 1;
       without.*c.option = false;
       SourceOptions with = without;
       with.*c.option = true;
@@ -474,16 +475,6 @@ TEST(Convert, StopsAtTheFirstFailedWrite) {
   EXPECT_LT(diag.lines.size(), 20u);    // and the run stopped soon after it
 }
 
-}  // namespace
-
-namespace strtab2c_packed_tests {
-
-using testing_support::findings_strings;
-using testing_support::findings_table;
-using testing_support::header;
-using testing_support::StringOutput;
-using testing_support::table;
-
 // Tables that drive the packer to its limits, and one with findings: every string read back
 // through the reader (and strtab2c_unpack()) exactly as its entry gives it, from the text.
 TEST(Convert, PackedTablesReadBackExactly) {
@@ -527,12 +518,6 @@ TEST(Convert, PackedTablesReadBackExactly) {
   EXPECT_TRUE(testing_support::packed_strings(empty.text).empty());
 }
 
-}  // namespace strtab2c_packed_tests
-
-namespace strtab2c_mix_tests {
-
-using testing_support::StringOutput;
-
 // Every mix of the options, on a table with identical strings, an empty one, one cut short and a
 // missing entry: each entry of the table leads to its own string's bytes (identical strings
 // stored once or not, packed or not), and the findings are the same whatever the options, so
@@ -543,14 +528,9 @@ TEST(Convert, EveryOptionMixKeepsEachStringAndFinding) {
                            testing_support::entry(80, 2) + testing_support::entry(80, 0) +
                            testing_support::entry(82, 5) + "Hiab";
   const std::vector<std::string> findings = {"unfit 4: 2 of 5", "missing 5"};
-  bool SourceOptions::*const all[] = {
-      &SourceOptions::portable_c,      &SourceOptions::const_table,
-      &SourceOptions::lengths,         &SourceOptions::attribute_macros,
-      &SourceOptions::string_literals, &SourceOptions::table_header,
-      &SourceOptions::address_space,   &SourceOptions::compress};
   for (unsigned mix = 0; mix < 256; ++mix) {
     SourceOptions o;
-    for (unsigned k = 0; k < 8; ++k) o.*all[k] = (mix >> k) & 1;
+    for (unsigned k = 0; k < 8; ++k) o.*kAllOptions[k] = (mix >> k) & 1;
     // With --portable-c an empty string is one zero byte, except packed.
     const std::string empty = o.portable_c && !o.compress ? std::string(1, '\0') : "";
     const std::vector<std::string> want = {"Hi", "Hi", empty, std::string("ab\0\0\0", 5), empty};
@@ -568,4 +548,4 @@ TEST(Convert, EveryOptionMixKeepsEachStringAndFinding) {
   }
 }
 
-}  // namespace strtab2c_mix_tests
+}  // namespace
