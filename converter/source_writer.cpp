@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 namespace strtab2c {
@@ -118,8 +118,17 @@ ByteTexts byte_texts(Form form) {
 constexpr std::size_t kItemMax = 6;  // "0xff, "
 constexpr std::size_t kSeparator = 2;
 const ByteTexts& hex_texts() {
-  static const ByteTexts texts =
-      byte_texts([](unsigned b, char* out) { return std::snprintf(out, kTextWidth, "0x%x, ", b); });
+  static const ByteTexts texts = byte_texts([](unsigned b, char* out) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    char* at = out;
+    *at++ = '0';
+    *at++ = 'x';
+    if (b >= 16) *at++ = kDigits[b >> 4];
+    *at++ = kDigits[b & 15];
+    *at++ = ',';
+    *at++ = ' ';
+    return static_cast<int>(at - out);
+  });
   return texts;
 }
 
@@ -127,22 +136,48 @@ const ByteTexts& hex_texts() {
 // other byte as three octal digits, which no following character can join.
 const ByteTexts& literal_texts() {
   static const ByteTexts texts = byte_texts([](unsigned b, char* out) {
-    if (b == '"' || b == '\\' || b == '?') return std::snprintf(out, kTextWidth, "\\%c", b);
-    if (printable_ascii(static_cast<unsigned char>(b)))
-      return std::snprintf(out, kTextWidth, "%c", b);
-    return std::snprintf(out, kTextWidth, "\\%03o", b);
+    const char c = static_cast<char>(b);
+    const bool escaped = c == '"' || c == '\\' || c == '?';
+    if (!escaped && printable_ascii(static_cast<unsigned char>(b))) {
+      out[0] = c;
+      return 1;
+    }
+    out[0] = '\\';
+    if (escaped) {
+      out[1] = c;
+      return 2;
+    }
+    out[1] = static_cast<char>('0' + (b >> 6));
+    out[2] = static_cast<char>('0' + ((b >> 3) & 7));
+    out[3] = static_cast<char>('0' + (b & 7));
+    return 4;
   });
   return texts;
 }
 
 // Copies the texts of bytes, each at its fixed width, advancing by its size; out has room for
 // the last one's full width.
-char* render(const ByteTexts& texts, std::string_view bytes, char* out) {
-  for (const char c : bytes) {
-    const auto& text = texts[static_cast<unsigned char>(c)];
-    std::memcpy(out, text.data(), kTextWidth);
-    out += text[kSizeAt];
+char* render(const ByteTexts& texts, const char* bytes, std::size_t size, char* out) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  constexpr unsigned kSizeShift = 0;
+#else
+  constexpr unsigned kSizeShift = 8 * kSizeAt;
+#endif
+  // Each text loaded once, as one number that holds both its characters and its size.
+  const auto put = [&texts, &out](char c) {
+    std::uint64_t text;
+    std::memcpy(&text, texts[static_cast<unsigned char>(c)].data(), kTextWidth);
+    std::memcpy(out, &text, kTextWidth);
+    out += (text >> kSizeShift) & 0xff;
+  };
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4) {  // unrolled: the loads of four texts overlap
+    put(bytes[i]);
+    put(bytes[i + 1]);
+    put(bytes[i + 2]);
+    put(bytes[i + 3]);
   }
+  for (; i < size; ++i) put(bytes[i]);
   return out;
 }
 
@@ -237,13 +272,14 @@ std::size_t SourceWriter::array(unsigned n, const StringRead& s) {
 }
 
 std::size_t SourceWriter::items(std::string_view bytes) {
+  const ByteTexts& texts = hex_texts();
   std::size_t text = 0;
   while (!bytes.empty()) {
     // As many items as fit, each copied at its full width.
     char* const start = out_.room(kItemMax + kTextWidth);
-    const std::size_t fit = (out_.room_left() - kTextWidth) / kItemMax;
-    char* end = render(hex_texts(), bytes.substr(0, fit), start);
-    bytes.remove_prefix(std::min(fit, bytes.size()));
+    const std::size_t fit = std::min(bytes.size(), (out_.room_left() - kTextWidth) / kItemMax);
+    char* end = render(texts, bytes.data(), fit, start);
+    bytes.remove_prefix(fit);
     text += static_cast<std::size_t>(end - start);
     if (bytes.empty()) end -= kSeparator;
     out_.done(end);
@@ -262,7 +298,8 @@ std::size_t SourceWriter::literal(std::string_view bytes) {
   char piece[kPieceBytes * 4 + kTextWidth];
   for (std::size_t at = 0; at < bytes.size(); at += kPieceBytes) {
     piece[0] = '"';
-    char* end = render(literal_texts(), bytes.substr(at, kPieceBytes), piece + 1);
+    const std::string_view part = bytes.substr(at, kPieceBytes);
+    char* end = render(literal_texts(), part.data(), part.size(), piece + 1);
     text += static_cast<std::size_t>(end - piece - 1);
     *end++ = '"';
     out_.append(std::string_view(piece, static_cast<std::size_t>(end - piece)));
@@ -294,12 +331,39 @@ void SourceWriter::tables(unsigned count) {
   out_.append(types(options_).table);
   out_.append(ids_.table);
   array_size(count, one_null);
-  for (unsigned n = 1; n <= count; ++n) {
-    out_.append(n > 1 ? ", STR_" : "STR_");
-    number(arrays_.empty() ? n : arrays_[n - 1]);
+  if (arrays_.empty()) {
+    entries(count);
+  } else {
+    for (unsigned n = 1; n <= count; ++n) {
+      out_.append(std::string_view(", STR_").substr(n > 1 ? 0 : 2));
+      number(arrays_[n - 1]);
+    }
   }
   out_.append("}; \n");
   count_and_lengths(count);
+}
+
+void SourceWriter::entries(unsigned count) {
+  // STR_1 to STR_<count>: the number's digits are counted up in place, not formatted anew for
+  // each (that was a fifth of the work on tables of short strings). The entry is copied at its
+  // full width, its text's end given by size.
+  constexpr std::size_t kEntryMax = 16;  // ", STR_4294967295"
+  char entry[kEntryMax + 2] = ", STR_0";
+  std::size_t size = 7;
+  for (unsigned n = 1; n <= count; ++n) {
+    std::size_t last = size - 1;
+    while (entry[last] == '9') entry[last--] = '0';
+    if (entry[last] == '_') {
+      entry[last + 1] = '1';  // 9..9 + 1: a digit more
+      entry[size++] = '0';
+    } else {
+      ++entry[last];
+    }
+    const std::size_t skip = n > 1 ? 0 : 2;  // the first without its ", "
+    char* at = out_.room(kEntryMax);
+    std::memcpy(at, entry + skip, kEntryMax);
+    out_.done(at + size - skip);
+  }
 }
 
 void SourceWriter::count_and_lengths(unsigned count) {

@@ -68,6 +68,7 @@ class SourceWriter {
   template <typename Number>
   void numbers(const char* type, const char* name, const std::vector<Number>& values);
   void number(unsigned value);
+  void entries(unsigned count);
   void count_and_lengths(unsigned count);
   // "[N] = {" of a table of count items, or "[1] = {0" for one null item in place of none.
   void array_size(unsigned count, bool one_null);
