@@ -16,7 +16,7 @@ constexpr unsigned kMaxPairs = (1u << STRTAB2C_PAIR_BITS) - kPackFirstPair;
 constexpr std::uint32_t kMinUses = 4;
 constexpr std::size_t kPairsPerPass = 256;
 constexpr std::uint16_t kNoMoreCodes = 0xffff;
-// A pair nested d deep takes d + 1 places on the decoder's stack as it expands: one spare kept.
+// A pair nested d deep takes up to d places on the decoder's stack as it expands: two spare kept.
 constexpr unsigned kDeepestPair = kPackDepth - 2;
 
 std::uint32_t key(std::uint16_t a, std::uint16_t b) { return std::uint32_t{a} << 16 | b; }
@@ -165,13 +165,15 @@ PackedTable pack(const std::vector<std::string_view>& strings) {
   std::vector<std::uint64_t> uses(kPackFirstPair + pairs.size() / 2, 0);
   for (std::uint16_t s : text) ++uses[s];
   std::vector<unsigned> lengths = code_lengths(uses);
-  // The end is the first literal of all: no byte's code shorter than its. A swap of two lengths
-  // keeps the code whole, at the cost of a few bits where the byte is the more frequent.
-  for (std::uint16_t b = 0; b < kPackEnd; ++b) {
-    if (lengths[b] > 0 && lengths[b] < lengths[kPackEnd]) std::swap(lengths[b], lengths[kPackEnd]);
+  // The end is the first pair of all (the decoder tells it by its number alone): no pair's code
+  // shorter than its. A swap of two lengths keeps the code whole, at the cost of a few bits
+  // where the pair is the more frequent.
+  for (std::size_t s = kPackFirstPair; s < lengths.size(); ++s) {
+    if (lengths[s] > 0 && lengths[s] < lengths[kPackEnd]) std::swap(lengths[s], lengths[kPackEnd]);
   }
-  // Canonical, in the decoder's order: by length; within a length the literals (the end, then
-  // the bytes), then the pairs, numbered in that order; the pairs no code stands for after all.
+  // Canonical, in the decoder's order: by length; within a length the literals (the bytes), then
+  // the pairs (the end, then the pairs made), numbered in that order; the pairs no code stands
+  // for after all.
   unsigned max_bits = 0;
   for (unsigned n : lengths) max_bits = std::max(max_bits, n);
   std::vector<std::uint16_t> order;  // the symbols, in the order of their codes
@@ -179,17 +181,16 @@ PackedTable pack(const std::vector<std::string_view>& strings) {
   auto next_pair = static_cast<std::uint16_t>(kPackFirstPair);
   for (unsigned n = 1; n <= max_bits; ++n) {
     std::uint16_t literals = 0, pairs = 0;
-    for (unsigned k = 0; k < kPackFirstPair; ++k) {  // the end, then the bytes
-      const auto s = static_cast<std::uint16_t>(k == 0 ? kPackEnd : k - 1);
+    for (std::uint16_t s = 0; s < kPackEnd; ++s) {
       if (lengths[s] != n) continue;
       order.push_back(s);
-      p.literals.push_back(static_cast<std::uint8_t>(s));  // the end: 0
+      p.literals.push_back(static_cast<std::uint8_t>(s));
       ++literals;
     }
-    for (std::size_t s = kPackFirstPair; s < lengths.size(); ++s) {
+    for (std::size_t s = kPackEnd; s < lengths.size(); ++s) {
       if (lengths[s] != n) continue;
       order.push_back(static_cast<std::uint16_t>(s));
-      id[s] = next_pair++;
+      if (s != kPackEnd) id[s] = next_pair++;
       ++pairs;
     }
     p.counts.push_back(literals);

@@ -271,8 +271,9 @@ TEST(Convert, TableHeaderAndAddressSpace) {
 }
 
 // A packed table worked out by hand: "ab", "" and "ab" use a and b twice and the end three times
-// (too few uses for a pair): the end's code is 0, a's 10, b's 11 (one literal of length 1, two of
-// length 2, no pairs; 65535 twice ends the counts), so the strings' codes are 10110, 0 and 10110,
+// (too few uses for a pair): the end's code is 0, a's 10, b's 11 (no literal of length 1 and the
+// end, the first pair-class code; two literals of length 2; 65535 twice ends the counts), so the
+// strings' codes are 10110, 0 and 10110,
 // eleven bits from 0xb2 0xc0; one block of strings, from byte 0; text len is each string's bits.
 TEST(Convert, PackedByHand) {
   SourceOptions o;
@@ -282,8 +283,8 @@ TEST(Convert, PackedByHand) {
   ASSERT_TRUE(generate(table({"ab", "", "ab"}), "P", out, diag, o));
   EXPECT_EQ(out.text,
             "#include <res_manager_api.h> \n#include <strtab2c_unpack.h>\n\n"
-            "static const uint16_t PACKED_COUNTS[6] = {1, 0, 2, 0, 65535, 65535}; \n"
-            "static const uint8_t PACKED_LITERALS[3] = {0x0, 0x61, 0x62}; \n"
+            "static const uint16_t PACKED_COUNTS[6] = {0, 1, 2, 0, 65535, 65535}; \n"
+            "static const uint8_t PACKED_LITERALS[2] = {0x61, 0x62}; \n"
             "static const uint8_t PACKED_PAIRS[1] = {0x0}; \n"
             "static const uint32_t PACKED_BLOCKS[1] = {0}; \n"
             "static const uint8_t PACKED_BITS[2] = {0xb2, 0xc0}; \n\n"

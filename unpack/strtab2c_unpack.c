@@ -2,13 +2,14 @@
 
 /* The symbol of the next code. Canonical: the codes of each length follow those of the length
  * before, so code counts from the first code of its length up (native widths; 16 bits do). */
-static uint16_t next_symbol(strtab2c_reader* r) {
+static uint_fast16_t next_symbol(strtab2c_reader* r) {
   const STRTAB2C_ADDRESS_SPACE uint16_t* counts = r->table->counts;
   const STRTAB2C_ADDRESS_SPACE uint8_t* at = r->at;
   uint8_t mask = r->mask;
   uint_fast16_t code = 0, literals = 0, pairs = 0, n;
   for (;;) {
-    code = code * 2u + ((*at & mask) != 0);
+    code <<= 1;
+    if (*at & mask) ++code;
     mask >>= 1;
     if (mask == 0) {
       mask = 0x80u;
@@ -17,14 +18,14 @@ static uint16_t next_symbol(strtab2c_reader* r) {
     n = *counts++;
     if (code < n) {
       code += literals;
-      n = code == 0 ? STRTAB2C_END : r->table->literals[code];
+      n = r->table->literals[code];
       break;
     }
     code -= n;
     literals += n;
     n = *counts++;
     if (code < n) {
-      n = STRTAB2C_FIRST_PAIR + pairs + code;
+      n = STRTAB2C_END + pairs + code;
       break;
     }
     code -= n;
@@ -32,7 +33,7 @@ static uint16_t next_symbol(strtab2c_reader* r) {
   }
   r->at = at;
   r->mask = mask;
-  return (uint16_t)n;
+  return n;
 }
 
 void strtab2c_open(strtab2c_reader* reader, const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table,
@@ -55,20 +56,18 @@ void strtab2c_open(strtab2c_reader* reader, const STRTAB2C_ADDRESS_SPACE strtab2
 int strtab2c_next(strtab2c_reader* reader) {
   uint_fast8_t depth = reader->depth;
   uint_fast16_t symbol;
-  for (;;) {
-    if (depth > 0) {
-      symbol = reader->stack[--depth];
-    } else if (reader->mask == 0 || (symbol = next_symbol(reader)) == STRTAB2C_END) {
-      reader->mask = 0;
-      return -1;
-    }
-    if (symbol < STRTAB2C_END) break;
-    { /* a pair: its left symbol, then its right one */
-      const STRTAB2C_ADDRESS_SPACE uint8_t* pair =
-          reader->table->pairs + 3u * (symbol - STRTAB2C_FIRST_PAIR);
-      reader->stack[depth++] = (uint16_t)(pair[1] | (pair[2] >> 4) << 8);
-      reader->stack[depth++] = (uint16_t)(pair[0] | (pair[2] & 15u) << 8);
-    }
+  if (depth > 0) {
+    symbol = reader->stack[--depth];
+  } else if (reader->mask == 0 || (symbol = next_symbol(reader)) == STRTAB2C_END) {
+    reader->mask = 0;
+    return -1;
+  }
+  while (symbol >= STRTAB2C_FIRST_PAIR) { /* a pair: its left symbol now, its right one later */
+    const STRTAB2C_ADDRESS_SPACE uint8_t* pair =
+        reader->table->pairs + 3u * (symbol - STRTAB2C_FIRST_PAIR);
+    const uint_fast16_t high = pair[2]; /* read once: the stack's store may alias it */
+    reader->stack[depth++] = (uint16_t)(pair[1] | (high >> 4) << 8);
+    symbol = pair[0] | (high & 15u) << 8;
   }
   reader->depth = (uint8_t)depth;
   return (int)symbol;

@@ -44,15 +44,15 @@ extern "C" {
 #endif
 
 /* A packed table: each string is the code of its symbols, a canonical Huffman code read most
- * significant bit first, from the start of its block. Within a code length the literals come
- * first (the end of a string, then bytes), then the pairs, numbered 257, 258, ... in that order;
- * the end is the first literal of all. */
+ * significant bit first, from the start of its block. Within a code length the literals (bytes)
+ * come first, then the pairs: the end of a string, the first of them all, then the pairs
+ * numbered 257, 258, ... in that order. */
 typedef struct strtab2c_packed {
   uint32_t count; /* strings */
-  /* For each code length from 1: how many of its codes are literals, how many pairs; then
-   * 0xffff twice, counts that every code is below. */
+  /* For each code length from 1: how many of its codes are literals, how many pairs (the end
+   * among them); then 0xffff twice, counts that every code is below. */
   const STRTAB2C_ADDRESS_SPACE uint16_t* counts;
-  /* The literals' bytes, in the code's order (the end's place, the first, holds 0). */
+  /* The literals' bytes, in the code's order. */
   const STRTAB2C_ADDRESS_SPACE uint8_t* literals;
   /* Symbol 257 + k stands for its left symbol, then its right one, 12 bits each in the three
    * bytes from pairs[3k]: left = b0 | (b2 & 15) << 8, right = b1 | (b2 >> 4) << 8. */
