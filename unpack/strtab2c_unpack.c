@@ -1,12 +1,14 @@
 #include "strtab2c_unpack.h"
 
 /* The symbol of the next code. Canonical: the codes of each length follow those of the length
- * before, so code counts from the first code of its length up (native widths; 16 bits do). */
+ * before, so code counts from the first code of its length up, while literal and pair step past
+ * the symbols of the shorter codes (native widths; 16 bits do). */
 static uint_fast16_t next_symbol(strtab2c_reader* r) {
   const STRTAB2C_ADDRESS_SPACE uint16_t* counts = r->table->counts;
+  const STRTAB2C_ADDRESS_SPACE uint8_t* literal = r->table->literals;
   const STRTAB2C_ADDRESS_SPACE uint8_t* at = r->at;
-  uint8_t mask = r->mask;
-  uint_fast16_t code = 0, literals = 0, pairs = 0, n;
+  uint_fast8_t mask = r->mask;
+  uint_fast16_t code = 0, pair = STRTAB2C_END, n;
   for (;;) {
     code <<= 1;
     if (*at & mask) ++code;
@@ -17,22 +19,21 @@ static uint_fast16_t next_symbol(strtab2c_reader* r) {
     }
     n = *counts++;
     if (code < n) {
-      code += literals;
-      n = r->table->literals[code];
+      n = literal[code];
       break;
     }
     code -= n;
-    literals += n;
+    literal += n;
     n = *counts++;
     if (code < n) {
-      n = STRTAB2C_END + pairs + code;
+      n = pair + code;
       break;
     }
     code -= n;
-    pairs += n;
+    pair += n;
   }
   r->at = at;
-  r->mask = mask;
+  r->mask = (uint8_t)mask;
   return n;
 }
 
@@ -58,9 +59,13 @@ int strtab2c_next(strtab2c_reader* reader) {
   uint_fast16_t symbol;
   if (depth > 0) {
     symbol = reader->stack[--depth];
-  } else if (reader->mask == 0 || (symbol = next_symbol(reader)) == STRTAB2C_END) {
-    reader->mask = 0;
-    return -1;
+  } else {
+    if (reader->mask == 0) return -1;
+    symbol = next_symbol(reader);
+    if (symbol == STRTAB2C_END) {
+      reader->mask = 0;
+      return -1;
+    }
   }
   while (symbol >= STRTAB2C_FIRST_PAIR) { /* a pair: its left symbol now, its right one later */
     const STRTAB2C_ADDRESS_SPACE uint8_t* pair =
