@@ -208,8 +208,8 @@ PackedTable pack(const std::vector<std::string_view>& strings) {
     const unsigned left = id[pairs[2 * (s - kPackFirstPair)]];
     const unsigned right = id[pairs[2 * (s - kPackFirstPair) + 1]];
     p.pairs.push_back(static_cast<std::uint8_t>(left));
-    p.pairs.push_back(static_cast<std::uint8_t>(right));
-    p.pairs.push_back(static_cast<std::uint8_t>((left >> 8) | (right >> 8) << 4));
+    p.pairs.push_back(static_cast<std::uint8_t>((left >> 8) | (right & 15) << 4));
+    p.pairs.push_back(static_cast<std::uint8_t>(right >> 4));
   }
   std::vector<std::uint32_t> code(lengths.size(), 0);
   std::uint32_t next = 0;

@@ -70,9 +70,9 @@ int strtab2c_next(strtab2c_reader* reader) {
   while (symbol >= STRTAB2C_FIRST_PAIR) { /* a pair: its left symbol now, its right one later */
     const STRTAB2C_ADDRESS_SPACE uint8_t* pair =
         reader->table->pairs + 3u * (symbol - STRTAB2C_FIRST_PAIR);
-    const uint_fast16_t high = pair[2]; /* read once: the stack's store may alias it */
-    reader->stack[depth++] = (uint16_t)(pair[1] | (high >> 4) << 8);
-    symbol = pair[0] | (high & 15u) << 8;
+    const uint_fast16_t middle = pair[1]; /* read once: the stack's store may alias it */
+    reader->stack[depth++] = (uint16_t)((middle | (uint_fast16_t)pair[2] << 8) >> 4);
+    symbol = (pair[0] | middle << 8) & 0xfffu;
   }
   reader->depth = (uint8_t)depth;
   return (int)symbol;

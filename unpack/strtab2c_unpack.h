@@ -55,7 +55,8 @@ typedef struct strtab2c_packed {
   /* The literals' bytes, in the code's order. */
   const STRTAB2C_ADDRESS_SPACE uint8_t* literals;
   /* Symbol 257 + k stands for its left symbol, then its right one, 12 bits each in the three
-   * bytes from pairs[3k]: left = b0 | (b2 & 15) << 8, right = b1 | (b2 >> 4) << 8. */
+   * bytes from pairs[3k], low bits first: left = (b0 | b1 << 8) & 0xfff, right = (b1 | b2 << 8)
+   * >> 4. */
   const STRTAB2C_ADDRESS_SPACE uint8_t* pairs;
   /* Where each block of STRTAB2C_BLOCK strings begins in bits, in bytes: its first string
    * begins there, the others follow it in order. */
