@@ -345,8 +345,8 @@ void SourceWriter::tables(unsigned count) {
 
 void SourceWriter::entries(unsigned count) {
   // STR_1 to STR_<count>: the number's digits are counted up in place, not formatted anew for
-  // each (that was a fifth of the work on tables of short strings). The entry is copied at its
-  // full width, its text's end given by size.
+  // each (formatting the numbers was a quarter of the work on tables of short strings). The
+  // entry is copied at its full width; size is where its text ends.
   constexpr std::size_t kEntryMax = 16;  // ", STR_4294967295"
   char entry[kEntryMax + 2] = ", STR_0";
   std::size_t size = 7;
