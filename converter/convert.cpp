@@ -21,7 +21,8 @@ Conversion::Conversion(const InputBytes& input, const std::string& upper_stem,
   }
   if (options_.table_header) {
     table_header_ =
-        strtab2c::table_header(upper_stem_, table_.head().count(), options_, table_.longest());
+        strtab2c::table_header(upper_stem_, table_.head().count(), options_,
+                               options_.compress ? table_.longest() : 0);
   }
   declarations_ = strtab2c::declarations(upper_stem_, options_);
 }
@@ -48,9 +49,8 @@ bool Conversion::write_source(TextOutput& out, Diagnostics& diag, std::string* e
   if (options_.compress) {
     const std::size_t size = packed.counts.size() * 2 + packed.literals.size() +
                              packed.pairs.size() + packed.blocks.size() * 4 + packed.bits.size();
-    if (size + kPackPays > table_.total()) {
-      diag.small_saving(static_cast<std::size_t>(table_.total()), size);
-    }
+    const std::uint64_t unpacked = table_.total();
+    if (size + kPackPays > unpacked) diag.small_saving(static_cast<std::size_t>(unpacked), size);
     writer.packed(packed, strings);
   } else {
     writer.tables(count);

@@ -75,13 +75,19 @@ bool check_res_head(std::string_view file, res_head* head) {
 
 bool ResTable::read(const InputBytes& input) {
   input_ = &input;
-  if (!check_res_head(input.view(), &head_)) return false;
-  for (unsigned n = 1; n <= head_.count(); ++n) {
-    const StringRead s = string(n);
-    total_ += s.bytes.size();
-    longest_ = std::max(longest_, s.bytes.size());
-  }
-  return true;
+  return check_res_head(input.view(), &head_);
+}
+
+std::uint64_t ResTable::total() const {
+  std::uint64_t total = 0;
+  for (unsigned n = 1; n <= head_.count(); ++n) total += string(n).bytes.size();
+  return total;
+}
+
+std::size_t ResTable::longest() const {
+  std::size_t longest = 0;
+  for (unsigned n = 1; n <= head_.count(); ++n) longest = std::max(longest, string(n).bytes.size());
+  return longest;
 }
 
 StringRead ResTable::string(unsigned n) const {

@@ -91,15 +91,14 @@ class ResTable {
   bool read(const InputBytes& input);
   const res_head& head() const { return head_; }
   StringRead string(unsigned n) const;
-  // Bytes of all strings, as the entries claim them (missing entries none), and of the longest.
-  std::uint64_t total() const { return total_; }
-  std::size_t longest() const { return longest_; }
+  // Bytes of all strings, as the entries claim them (missing entries none), and of the longest:
+  // counted when asked, as only a packed table needs them.
+  std::uint64_t total() const;
+  std::size_t longest() const;
 
  private:
   const InputBytes* input_ = nullptr;
   res_head head_;
-  std::uint64_t total_ = 0;
-  std::size_t longest_ = 0;
 };
 
 }  // namespace strtab2c
