@@ -20,9 +20,8 @@ Conversion::Conversion(const InputBytes& input, const std::string& upper_stem,
     return;
   }
   if (options_.table_header) {
-    table_header_ =
-        strtab2c::table_header(upper_stem_, table_.head().count(), options_,
-                               options_.compress ? table_.longest() : 0);
+    table_header_ = strtab2c::table_header(upper_stem_, table_.head().count(), options_,
+                                           options_.compress ? table_.longest() : 0);
   }
   declarations_ = strtab2c::declarations(upper_stem_, options_);
 }
