@@ -17,7 +17,7 @@ namespace strtab2c {
 struct PackedTable {
   std::uint32_t count = 0;
   std::vector<std::uint16_t> counts;   // per code length from 1: its literals, its pairs; a stop
-  std::vector<std::uint8_t> literals;  // the literals' bytes in the code's order, the end first
+  std::vector<std::uint8_t> literals;  // the literals' bytes in the code's order
   std::vector<std::uint8_t> pairs;     // three bytes a pair: its two 12-bit symbols
   std::vector<std::uint32_t> blocks;   // each block's first byte
   std::vector<std::uint8_t> bits;
