@@ -50,7 +50,7 @@ inline constexpr char kBadIdentifier[] =
 inline constexpr char kWarning[] = "strtab2c: warning: %s\n";
 inline constexpr char kSmallSaving[] =
     "%s: --compress saves only %llu bytes (the strings take %llu packed against %llu unpacked): "
-    "the decoder's code (280 to 630 bytes) may take more than that";
+    "the decoder's code (270 to 620 bytes) may take more than that";
 inline constexpr char kNoSaving[] =
     "%s: --compress saves nothing: the strings take %llu bytes packed against %llu unpacked";
 inline constexpr char kUnknownOption[] =

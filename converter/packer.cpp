@@ -9,8 +9,20 @@ namespace strtab2c {
 namespace {
 
 using Symbols = std::vector<std::uint16_t>;
-// Every symbol a pair holds fits its 12-bit field.
-constexpr unsigned kMaxPairs = (1u << STRTAB2C_PAIR_BITS) - kPackFirstPair;
+// The packer's own numbers, which index its tables: the bytes, the end, then the pairs; written
+// as the decoder's (field()).
+constexpr unsigned kPackEnd = 256;
+constexpr unsigned kPackFirstPair = 257;
+static_assert(STRTAB2C_END == -1 && STRTAB2C_FIRST_PAIR == -2, "the end, then the pairs down");
+// The pairs' fields stop above the bytes.
+constexpr unsigned kMaxPairs = (1u << STRTAB2C_PAIR_BITS) - kPackEnd - 1;
+
+// Symbol s (a byte or a pair) as the decoder numbers it, in a field's 12 bits.
+unsigned field(unsigned s) {
+  const int symbol = s < kPackEnd ? static_cast<int>(s)
+                                  : STRTAB2C_FIRST_PAIR - static_cast<int>(s - kPackFirstPair);
+  return static_cast<unsigned>(symbol) & ((1u << STRTAB2C_PAIR_BITS) - 1);
+}
 // A pair pays for its three bytes from about this many uses on (measured on real catalogs with
 // bench/compress_flash.py: fewer or more cost flash).
 constexpr std::uint32_t kMinUses = 4;
@@ -204,9 +216,10 @@ PackedTable pack(const std::vector<std::string_view>& strings) {
   for (std::size_t s = kPackFirstPair; s < lengths.size(); ++s) {
     made[id[s] - kPackFirstPair] = static_cast<std::uint16_t>(s);
   }
+  p.pairs.assign(3, 0);  // the end's place: the decoder counts the pairs from it
   for (const std::uint16_t s : made) {
-    const unsigned left = id[pairs[2 * (s - kPackFirstPair)]];
-    const unsigned right = id[pairs[2 * (s - kPackFirstPair) + 1]];
+    const unsigned left = field(id[pairs[2 * (s - kPackFirstPair)]]);
+    const unsigned right = field(id[pairs[2 * (s - kPackFirstPair) + 1]]);
     p.pairs.push_back(static_cast<std::uint8_t>(left));
     p.pairs.push_back(static_cast<std::uint8_t>((left >> 8) | (right & 15) << 4));
     p.pairs.push_back(static_cast<std::uint8_t>(right >> 4));

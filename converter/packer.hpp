@@ -25,12 +25,9 @@ struct PackedTable {
 };
 
 // The decoder's numbers, which the code keeps to: the format is the decoder's header.
-inline constexpr unsigned kPackEnd = STRTAB2C_END;
-inline constexpr unsigned kPackFirstPair = STRTAB2C_FIRST_PAIR;
 inline constexpr unsigned kPackDepth = STRTAB2C_UNPACK_DEPTH;
 inline constexpr unsigned kPackMaxBits = STRTAB2C_MAX_BITS;
 inline constexpr unsigned kPackBlock = STRTAB2C_BLOCK;
-static_assert(kPackFirstPair == kPackEnd + 1 && kPackEnd == 256, "bytes, the end, then pairs");
 
 PackedTable pack(const std::vector<std::string_view>& strings);
 

@@ -285,7 +285,7 @@ TEST(Convert, PackedByHand) {
             "#include <res_manager_api.h> \n#include <strtab2c_unpack.h>\n\n"
             "static const uint16_t PACKED_COUNTS[6] = {0, 1, 2, 0, 65535, 65535}; \n"
             "static const uint8_t PACKED_LITERALS[2] = {0x61, 0x62}; \n"
-            "static const uint8_t PACKED_PAIRS[1] = {0x0}; \n"
+            "static const uint8_t PACKED_PAIRS[3] = {0x0, 0x0, 0x0}; \n"
             "static const uint32_t PACKED_BLOCKS[1] = {0}; \n"
             "static const uint8_t PACKED_BITS[2] = {0xb2, 0xc0}; \n\n"
             "const strtab2c_packed RES_STRING_P = {3, PACKED_COUNTS, PACKED_LITERALS, "

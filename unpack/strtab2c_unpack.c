@@ -3,12 +3,13 @@
 /* The symbol of the next code. Canonical: the codes of each length follow those of the length
  * before, so code counts from the first code of its length up, while literal and pair step past
  * the symbols of the shorter codes (native widths; 16 bits do). */
-static uint_fast16_t next_symbol(strtab2c_reader* r) {
+static int next_symbol(strtab2c_reader* r) {
   const STRTAB2C_ADDRESS_SPACE uint16_t* counts = r->table->counts;
   const STRTAB2C_ADDRESS_SPACE uint8_t* literal = r->table->literals;
   const STRTAB2C_ADDRESS_SPACE uint8_t* at = r->at;
   uint_fast8_t mask = r->mask;
-  uint_fast16_t code = 0, pair = STRTAB2C_END, n;
+  uint_fast16_t code = 0, pair = 0, n;
+  int symbol;
   for (;;) {
     code <<= 1;
     if (*at & mask) ++code;
@@ -19,14 +20,14 @@ static uint_fast16_t next_symbol(strtab2c_reader* r) {
     }
     n = *counts++;
     if (code < n) {
-      n = literal[code];
+      symbol = literal[code];
       break;
     }
     code -= n;
     literal += n;
     n = *counts++;
     if (code < n) {
-      n = pair + code;
+      symbol = STRTAB2C_END - (int)(pair + code); /* the end, the first of them, then the pairs */
       break;
     }
     code -= n;
@@ -34,7 +35,7 @@ static uint_fast16_t next_symbol(strtab2c_reader* r) {
   }
   r->at = at;
   r->mask = (uint8_t)mask;
-  return n;
+  return symbol;
 }
 
 void strtab2c_open(strtab2c_reader* reader, const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table,
@@ -56,7 +57,7 @@ void strtab2c_open(strtab2c_reader* reader, const STRTAB2C_ADDRESS_SPACE strtab2
 
 int strtab2c_next(strtab2c_reader* reader) {
   uint_fast8_t depth = reader->depth;
-  uint_fast16_t symbol;
+  int symbol;
   if (depth > 0) {
     symbol = reader->stack[--depth];
   } else {
@@ -67,15 +68,15 @@ int strtab2c_next(strtab2c_reader* reader) {
       return -1;
     }
   }
-  while (symbol >= STRTAB2C_FIRST_PAIR) { /* a pair: its left symbol now, its right one later */
+  while ((unsigned)symbol > 255u) { /* a pair: its left symbol now, its right one later */
     const STRTAB2C_ADDRESS_SPACE uint8_t* pair =
-        reader->table->pairs + 3u * (symbol - STRTAB2C_FIRST_PAIR);
+        reader->table->pairs + 3u * (~(unsigned)symbol & 0xfffu);
     const uint_fast16_t middle = pair[1]; /* read once: the stack's store may alias it */
     reader->stack[depth++] = (uint16_t)((middle | (uint_fast16_t)pair[2] << 8) >> 4);
-    symbol = (pair[0] | middle << 8) & 0xfffu;
+    symbol = (int)((pair[0] | middle << 8) & 0xfffu);
   }
   reader->depth = (uint8_t)depth;
-  return (int)symbol;
+  return symbol;
 }
 
 size_t strtab2c_unpack(const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table, uint32_t index,

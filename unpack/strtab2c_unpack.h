@@ -27,17 +27,18 @@
 #define STRTAB2C_PASTE(a, b) STRTAB2C_PASTE_(a, b)
 #define STRTAB2C_NO_ADDRESS_SPACE (STRTAB2C_PASTE(STRTAB2C_ADDRESS_SPACE, 1) == 1)
 
-/* The symbols: bytes 0-255, the end of a string, then the dictionary's pairs. */
-#define STRTAB2C_END 256u
-#define STRTAB2C_FIRST_PAIR 257u
+/* The symbols: bytes 0-255, then the end of a string -1 and pair k -2 - k, in a pair's 12-bit
+ * field 4094 - k (two's complement): as unsigned numbers all of these are above the bytes. */
+#define STRTAB2C_END (-1)
+#define STRTAB2C_FIRST_PAIR (-2)
 /* The longest code, in bits: 16-bit arithmetic does on small chips. */
 #define STRTAB2C_MAX_BITS 16u
-/* The bits of a symbol in a pair: the pairs stop before 1 << STRTAB2C_PAIR_BITS. */
+/* The bits of a symbol in a pair: the pairs stop above the bytes, at 256 (3,839 pairs). */
 #define STRTAB2C_PAIR_BITS 12u
 /* Strings per block: reading one skips the codes of those before it in its block. */
 #define STRTAB2C_BLOCK 8u
 /* The reader's stack: a pair nested this deep still expands (the encoder nests them less). */
-#define STRTAB2C_UNPACK_DEPTH 32u
+#define STRTAB2C_UNPACK_DEPTH 28u
 
 #ifdef __cplusplus
 extern "C" {
@@ -46,7 +47,7 @@ extern "C" {
 /* A packed table: each string is the code of its symbols, a canonical Huffman code read most
  * significant bit first, from the start of its block. Within a code length the literals (bytes)
  * come first, then the pairs: the end of a string, the first of them all, then the pairs
- * numbered 257, 258, ... in that order. */
+ * numbered -2, -3, ... in that order. */
 typedef struct strtab2c_packed {
   uint32_t count; /* strings */
   /* For each code length from 1: how many of its codes are literals, how many pairs (the end
@@ -54,9 +55,10 @@ typedef struct strtab2c_packed {
   const STRTAB2C_ADDRESS_SPACE uint16_t* counts;
   /* The literals' bytes, in the code's order. */
   const STRTAB2C_ADDRESS_SPACE uint8_t* literals;
-  /* Symbol 257 + k stands for its left symbol, then its right one, 12 bits each in the three
-   * bytes from pairs[3k], low bits first: left = (b0 | b1 << 8) & 0xfff, right = (b1 | b2 << 8)
-   * >> 4. */
+  /* Pair k stands for its left symbol, then its right one, 12 bits each in the three bytes from
+   * pairs[3 + 3k], low bits first: left = (b0 | b1 << 8) & 0xfff, right = (b1 | b2 << 8) >> 4.
+   * The three bytes before them are the end's place: ~symbol & 0xfff counts the end 0, pair k
+   * 1 + k. */
   const STRTAB2C_ADDRESS_SPACE uint8_t* pairs;
   /* Where each block of STRTAB2C_BLOCK strings begins in bits, in bytes: its first string
    * begins there, the others follow it in order. */
@@ -67,11 +69,13 @@ typedef struct strtab2c_packed {
 /* Reads one string a byte at a time, with no buffer. Plain state: a copy (memcpy) reads on from
  * the same place, independently of the original. */
 typedef struct strtab2c_reader {
+  /* The stack first and the pointers after it: small offsets from the reader's address for the
+   * stack on Cortex-M0, and every field within the reach of a displacement on AVR. */
+  uint8_t mask;  /* the next bit in *at; 0 once the string ended */
+  uint8_t depth; /* symbols waiting on the stack */
+  uint16_t stack[STRTAB2C_UNPACK_DEPTH];
   const STRTAB2C_ADDRESS_SPACE strtab2c_packed* table;
   const STRTAB2C_ADDRESS_SPACE uint8_t* at; /* the byte of the next bit */
-  uint8_t mask;                             /* the next bit in it; 0 once the string ended */
-  uint8_t depth;                            /* symbols waiting on the stack */
-  uint16_t stack[STRTAB2C_UNPACK_DEPTH];
 } strtab2c_reader;
 
 /* Sets reader to the start of string index (from 0, as the pointer table counts); an index at or
