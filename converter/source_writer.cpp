@@ -41,6 +41,13 @@ constexpr char kArrayClose[] = "}; \n\n";
 constexpr char kExtern[] = "extern ";
 constexpr char kAddressSpace[] = "STRTAB2C_ADDRESS_SPACE";
 constexpr char kUnpackInclude[] = "#include <strtab2c_unpack.h>\n";
+// The packed format changes with the decoder: a table read by another version's decoder would
+// read wrong, so it does not compile beside one.
+constexpr char kFormatCheck[] =
+    "#if STRTAB2C_PACKED_FORMAT != 2\n"
+    "#error \"strtab2c: this packed table needs the decoder (strtab2c_unpack.h and .c) of the "
+    "strtab2c that made it\"\n"
+    "#endif\n";
 // Placed in flash by the attribute macros (PROGMEM), a packed table would be read as RAM.
 constexpr char kFlashCheck[] =
     "#if defined(__AVR__) && STRTAB2C_NO_ADDRESS_SPACE && \\\n"
@@ -218,7 +225,10 @@ void SourceWriter::number(unsigned value) {
 
 void SourceWriter::preamble() {
   out_.append(kInclude);
-  if (options_.compress) out_.append(kUnpackInclude);
+  if (options_.compress) {
+    out_.append(kUnpackInclude);
+    out_.append(kFormatCheck);
+  }
   if (options_.table_header) out_.append("#include \"" + header_name_ + "\"\n");
   if (options_.address_space) out_.append(empty_unless_defined(kAddressSpace));
   if (options_.attribute_macros && options_.compress) out_.append(kFlashCheck);

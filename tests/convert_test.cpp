@@ -282,7 +282,11 @@ TEST(Convert, PackedByHand) {
   RecordingDiagnostics diag;
   ASSERT_TRUE(generate(table({"ab", "", "ab"}), "P", out, diag, o));
   EXPECT_EQ(out.text,
-            "#include <res_manager_api.h> \n#include <strtab2c_unpack.h>\n\n"
+            "#include <res_manager_api.h> \n#include <strtab2c_unpack.h>\n"
+            "#if STRTAB2C_PACKED_FORMAT != 2\n"
+            "#error \"strtab2c: this packed table needs the decoder (strtab2c_unpack.h and .c) of "
+            "the strtab2c that made it\"\n"
+            "#endif\n\n"
             "static const uint16_t PACKED_COUNTS[6] = {0, 1, 2, 0, 65535, 65535}; \n"
             "static const uint8_t PACKED_LITERALS[2] = {0x61, 0x62}; \n"
             "static const uint8_t PACKED_PAIRS[3] = {0x0, 0x0, 0x0}; \n"

@@ -27,6 +27,10 @@
 #define STRTAB2C_PASTE(a, b) STRTAB2C_PASTE_(a, b)
 #define STRTAB2C_NO_ADDRESS_SPACE (STRTAB2C_PASTE(STRTAB2C_ADDRESS_SPACE, 1) == 1)
 
+/* The format's version, which a generated table checks: tables are read by the decoder of the
+ * strtab2c that made them. */
+#define STRTAB2C_PACKED_FORMAT 2
+
 /* The symbols: bytes 0-255, then the end of a string -1 and pair k -2 - k, in a pair's 12-bit
  * field 4094 - k (two's complement): as unsigned numbers all of these are above the bytes. */
 #define STRTAB2C_END (-1)

@@ -6,7 +6,8 @@
 #   packed     --compress: every string of tables with every byte value, 65535 strings, one of
 #              65535 bytes, missing entries and strings cut short unpacked and compared with the
 #              table file, alone and with every option (C, and the table as C++), by gcc and
-#              clang; the decoder silent under -std=c99 -pedantic-errors
+#              clang; the decoder silent under -std=c99 -pedantic-errors; beside another
+#              version's decoder header a table does not compile
 #   clang      every ISO C standard and C++17, -pedantic-errors -Wmissing-variable-declarations,
 #              the attribute macros undefined, string literals too; a C++ program of a table
 #              placed in sections runs; every kind of byte as a literal reads back exactly
@@ -142,6 +143,17 @@ elseif(CHECK STREQUAL "packed")
         run("${WORK_DIR}/check_${name}" "${table_dir}/${name}.bin")
       endforeach()
     endforeach()
+    # Beside the decoder's header of another version (the one before had no format number) a
+    # packed table does not compile, and says why.
+    file(READ "${unpack}/strtab2c_unpack.h" header)
+    string(REGEX REPLACE "#define STRTAB2C_PACKED_FORMAT [0-9]+" "" header "${header}")
+    file(WRITE "${WORK_DIR}/other_version/strtab2c_unpack.h" "${header}")
+    execute_process(COMMAND "${${cc}_path}" -std=c99 "-I${INCLUDE}" "-I${WORK_DIR}/other_version"
+                            -c "${WORK_DIR}/packed_plain/ui_en_bin.c" -o other.o
+                    RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(status EQUAL 0 OR NOT err MATCHES "needs the decoder \\(strtab2c_unpack.h and .c\\) of")
+      message(FATAL_ERROR "packed: a table compiled beside another version's decoder:\n${err}")
+    endif()
   endforeach()
 elseif(CHECK STREQUAL "clang")
   foreach(kind portable full placed literal)
