@@ -69,6 +69,7 @@ int strtab2c_next(strtab2c_reader* reader) {
     }
   }
   while ((unsigned)symbol > 255u) { /* a pair: its left symbol now, its right one later */
+    /* ~symbol in 12 bits: the end 0, pair k 1 + k, from the code (-2 - k) or a field (4094 - k) */
     const STRTAB2C_ADDRESS_SPACE uint8_t* pair =
         reader->table->pairs + 3u * (~(unsigned)symbol & 0xfffu);
     const uint_fast16_t middle = pair[1]; /* read once: the stack's store may alias it */
