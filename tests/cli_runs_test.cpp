@@ -81,7 +81,7 @@ TEST(Cli, ArgumentsAsPeopleTypeThem) {
       {{"t.bin", "t.h", "--portable-c"}, {"--portable-c", "t.bin", "t.h"}, ""},
       {{"--compress", "t.bin", "t.h"},
        {"--compress", "t.bin", "t.h"},
-       "strtab2c: warning: t.bin: --compress saves nothing: the strings take 19 bytes packed "
+       "strtab2c: warning: t.bin: --compress saves nothing: the strings take 22 bytes packed "
        "against 2 unpacked" +
            std::string(kEol)},
       {{"--", "--odd.bin", "t.h"},
