@@ -49,6 +49,12 @@ class Conversion {
   Conversion(const InputBytes& input, const std::string& upper_stem, const SourceOptions& options,
              const std::string& header_name = {});
 
+  // Whether a conversion with these options keeps strings for the whole run (to pack them, or
+  // to store a const table's identical strings once): its input is then read whole.
+  static bool keeps_strings(const SourceOptions& options) {
+    return resolved(options).compress || resolved(options).const_table;
+  }
+
   Status status() const { return status_; }
   const ResTable& table() const { return table_; }
   // With options.table_header, the text of the table's own header; else empty.

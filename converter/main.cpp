@@ -73,13 +73,13 @@ int run(Reporter& report, int argc, char** argv) {
   }
 
   InputBytes bytes;
-  if (!bytes.load(input.get(), &err)) {
+  if (!bytes.load(input.get(), Conversion::keeps_strings(line.options), &err)) {
     return report.fail(format(msg::kReadFailed, input_path.c_str(), err.c_str()),
                        reason(input_path, err));
   }
   const Conversion conversion(bytes, stem, line.options, names.header_name);
   if (conversion.status() != Conversion::Status::kOk) {
-    return report.refused(conversion, input_path, bytes.view());
+    return report.refused(conversion, input_path);
   }
   report.print(msg::kTrace, __FILE__, __LINE__);
 
@@ -117,9 +117,9 @@ int run(Reporter& report, int argc, char** argv) {
       return report.fail(format(msg::kWriteFailed, out.path.c_str()), err);
     }
   }
-  if (!bytes.intact()) {
-    return report.fail(format(msg::kReadFailed, input_path.c_str(), msg::kInputShrank),
-                       reason(input_path, msg::kInputShrank));
+  if (!bytes.intact(&err)) {
+    return report.fail(format(msg::kReadFailed, input_path.c_str(), err.c_str()),
+                       reason(input_path, err));
   }
   if (line.strict && report.findings() > 0) {
     return report.fail(format(msg::kStrictFindings, input_path.c_str()));

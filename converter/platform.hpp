@@ -64,6 +64,9 @@ PathState path_id(const std::string& path, FileId* id, bool follow = false);
 char* allocate_input(std::size_t size);
 void release_input(char* data);
 
+// Reads up to size bytes from position at of the regular file open as file, into data; *got
+// says how many (fewer only at its end). False on a read error.
+bool read_at(std::FILE* file, std::uint64_t at, char* data, std::size_t size, std::size_t* got);
 // The size of the regular file open as file; false for a pipe or a device.
 bool regular_file_size(std::FILE* file, std::uint64_t* size);
 // Cuts an open file back to size bytes.

@@ -79,6 +79,16 @@ char* allocate_input(std::size_t size) {
 
 void release_input(char* data) { std::free(data); }
 
+bool read_at(std::FILE* file, std::uint64_t at, char* data, std::size_t size, std::size_t* got) {
+  while (*got < size) {
+    const ssize_t n = pread(fileno(file), data + *got, size - *got, static_cast<off_t>(at + *got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    *got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool regular_file_size(std::FILE* file, std::uint64_t* size) {
   struct stat st;
   if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return false;

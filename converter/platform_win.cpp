@@ -133,6 +133,17 @@ char* allocate_input(std::size_t size) {
 
 void release_input(char* data) { std::free(data); }
 
+bool read_at(std::FILE* file, std::uint64_t at, char* data, std::size_t size, std::size_t* got) {
+  const int fd = _fileno(file);
+  if (_lseeki64(fd, static_cast<__int64>(at), SEEK_SET) < 0) return false;
+  while (*got < size) {
+    const int n = _read(fd, data + *got, static_cast<unsigned>(size - *got));
+    if (n <= 0) return n == 0;
+    *got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool regular_file_size(std::FILE* file, std::uint64_t* size) {
   struct _stati64 st;
   if (_fstati64(_fileno(file), &st) != 0 || !(st.st_mode & _S_IFREG)) return false;

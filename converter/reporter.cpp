@@ -30,13 +30,13 @@ std::string did_you_mean(const std::string& option) {
 }  // namespace
 
 // What a file that fails the header check holds, and what a string resource file looks like.
-std::string not_a_table(const std::string& path, std::string_view bytes) {
+std::string not_a_table(const std::string& path, const res_head& head) {
   const std::string name = printable(path);
-  if (bytes.size() < kRecordSize) {
-    return format(msg::kNotATableShort, name.c_str(), static_cast<int>(bytes.size())) + "\n" +
+  if (head.found < kRecordSize) {
+    return format(msg::kNotATableShort, name.c_str(), static_cast<int>(head.found)) + "\n" +
            msg::kTableLayout;
   }
-  const unsigned char byte = static_cast<unsigned char>(bytes[kEncodingAt]);
+  const unsigned char byte = head.encoding();
   const std::string shown = byte != ' ' && printable_ascii(byte) ? format(" ('%c')", byte) : "";
   return format(msg::kNotATableEncoding, name.c_str(), byte, shown.c_str()) + "\n" +
          msg::kTableLayout;
@@ -49,12 +49,11 @@ std::string bad_identifier(const std::string& input_path, const std::string& upp
                 bad.c_str());
 }
 
-int Reporter::refused(const Conversion& conversion, const std::string& input_path,
-                      std::string_view bytes) {
+int Reporter::refused(const Conversion& conversion, const std::string& input_path) {
   if (conversion.status() == Conversion::Status::kNotATable) {
     return fail(
         format(msg::kUnsupportedEncoding, static_cast<int>(conversion.table().head().encoding())),
-        not_a_table(input_path, bytes));
+        not_a_table(input_path, conversion.table().head()));
   }
   return fail(format(msg::kCompressTooLarge, static_cast<unsigned long long>(kPackMaxBytes),
                      input_path.c_str(),

@@ -26,7 +26,7 @@ std::string format(const char* fmt, const Args&... args) {
 }
 
 // What a file that fails the header check holds, and what a string resource file looks like.
-std::string not_a_table(const std::string& path, std::string_view bytes);
+std::string not_a_table(const std::string& path, const res_head& head);
 // The warning for a stem that gives no C identifier, or "" for one that does.
 std::string bad_identifier(const std::string& input_path, const std::string& upper_stem);
 
@@ -48,8 +48,8 @@ class Reporter final : public Diagnostics {
   // The answer to a command line that asks for no conversion: help, the version, or the
   // failure of an illegal one. Returns the exit status.
   int answer(const CommandLine& line, const char* version);
-  // The failure of a conversion whose status is not kOk, bytes being its input.
-  int refused(const Conversion& conversion, const std::string& input_path, std::string_view bytes);
+  // The failure of a conversion whose status is not kOk.
+  int refused(const Conversion& conversion, const std::string& input_path);
   // A progress line, printf-style.
   template <typename... Args>
   void print(const char* fmt, const Args&... args) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "messages.hpp"
 #include "platform.hpp"
 
 namespace strtab2c {
@@ -11,71 +12,95 @@ namespace {
 
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 
-std::uint32_t little_endian(const char* at, std::size_t bytes) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < bytes; ++i) {
-    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(at[i])) << (8 * i);
-  }
-  return value;
+std::uint32_t byte(const char* at, int i) { return static_cast<unsigned char>(at[i]); }
+// One load where the compiler sees the pattern.
+std::uint32_t le32(const char* at) {
+  return byte(at, 0) | byte(at, 1) << 8 | byte(at, 2) << 16 | byte(at, 3) << 24;
 }
 
 }  // namespace
 
 InputBytes::InputBytes(std::string_view bytes) {
   reserve(bytes.size() + kLongestString);
-  if (!bytes.empty()) std::memcpy(data_.get(), bytes.data(), bytes.size());
-  size_ = bytes.size();
-  pad();
+  if (!bytes.empty()) std::memcpy(ranges_[0].data, bytes.data(), bytes.size());
+  ranges_[0].size = bytes.size();
+  ranges_[0].last = ~std::uint64_t{0};
+  ranges_[1] = ranges_[0];
 }
 
 void InputBytes::reserve(std::size_t capacity) {
   if (capacity <= capacity_) return;
-  std::unique_ptr<char[], void (*)(char*)> grown(allocate_input(capacity), release_input);
-  if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
-  data_ = std::move(grown);
+  Memory grown(allocate_input(capacity), release_input);
+  if (ranges_[0].size > 0) std::memcpy(grown.get(), ranges_[0].data, ranges_[0].size);
+  memory_[0] = std::move(grown);
+  ranges_[0].data = memory_[0].get();
   capacity_ = capacity;
 }
 
-void InputBytes::pad() {
-  reserve(size_ + kLongestString);
-  std::memset(data_.get() + size_, 0, kLongestString);
-}
-
-bool InputBytes::load(std::FILE* file, std::string* err) {
+bool InputBytes::load(std::FILE* file, bool whole, std::string* err) {
   file_ = file;
   sized_ = regular_file_size(file, &file_size_);
+  if (!whole && sized_) {
+    std::string_view head;
+    bytes(0, kRecordSize, kEntries, &head);
+    *err = error_;
+    return err->empty();
+  }
   // A regular file's size and the zeros give one allocation (the read that meets the end reads
   // into the zeros' room); a pipe doubles the buffer as it goes.
   reserve(sized_ ? static_cast<std::size_t>(file_size_) + kLongestString : kReadBlock);
+  Range& r = ranges_[0];
   for (;;) {
-    const std::size_t got = std::fread(data_.get() + size_, 1, capacity_ - size_, file);
-    size_ += got;
+    const std::size_t got = std::fread(r.data + r.size, 1, capacity_ - r.size, file);
+    r.size += got;
     if (got == 0) break;
-    if (size_ == capacity_) reserve(2 * capacity_);
+    if (r.size == capacity_) reserve(2 * capacity_);
   }
   if (std::ferror(file)) {
     *err = last_error_text();
     return false;
   }
-  pad();
+  reserve(r.size + kLongestString);
+  r.last = ~std::uint64_t{0};
+  ranges_[1] = r;
   return true;
 }
 
-bool InputBytes::intact() const {
-  std::uint64_t now = 0;
-  return !sized_ || !regular_file_size(file_, &now) || now >= file_size_;
+void InputBytes::refill(Window window, std::uint64_t at) const {
+  Range& r = ranges_[window];
+  if (!r.data) {
+    memory_[window].reset(allocate_input(kWindow + kLongestString));
+    r.data = memory_[window].get();
+  }
+  r.at = at;
+  r.size = 0;
+  // A failed read ends the window where it failed: the run goes on and fails at intact().
+  if (!read_at(file_, at, r.data, kWindow, &r.size) && error_.empty()) {
+    error_ = last_error_text();
+  }
+  r.last = r.size < kWindow ? ~std::uint64_t{0} : at + r.size;
 }
 
-bool check_res_head(std::string_view file, res_head* head) {
+bool InputBytes::intact(std::string* why) const {
+  std::uint64_t now = 0;
+  *why = !error_.empty() ? error_
+         : sized_ && regular_file_size(file_, &now) && now < file_size_
+             ? std::string(msg::kInputShrank)
+             : std::string();
+  return why->empty();
+}
+
+bool check_res_head(const InputBytes& input, res_head* head) {
   *head = res_head{};
-  const std::size_t got = std::min(file.size(), kRecordSize);
-  if (got > 0) std::memcpy(head->bytes, file.data(), got);  // an empty file may have no data
-  return got == kRecordSize && head->encoding() == kSupportedEncoding;
+  std::string_view bytes;
+  head->found = input.bytes(0, kRecordSize, InputBytes::kEntries, &bytes);
+  std::memcpy(head->bytes, bytes.data(), kRecordSize);  // the missing ones zeros
+  return head->found == kRecordSize && head->encoding() == kSupportedEncoding;
 }
 
 bool ResTable::read(const InputBytes& input) {
   input_ = &input;
-  return check_res_head(input.view(), &head_);
+  return check_res_head(input, &head_);
 }
 
 std::uint64_t ResTable::total() const {
@@ -91,19 +116,16 @@ std::size_t ResTable::longest() const {
 }
 
 StringRead ResTable::string(unsigned n) const {
-  const std::string_view file = input_->view();
   StringRead s;
-  const std::uint64_t slot = std::uint64_t{n} * kRecordSize;
-  if (slot + kRecordSize > file.size()) {
+  std::string_view record;
+  if (input_->bytes(std::uint64_t{n} * kRecordSize, kRecordSize, InputBytes::kEntries, &record) <
+      kRecordSize) {
     s.status = StringRead::Status::kMissingEntry;
     return s;
   }
-  const char* record = file.data() + slot;
-  const std::uint64_t offset = little_endian(record + kOffsetAt, 4);  // up to 4 GiB - 1
-  const std::size_t length = little_endian(record + kLengthAt, 2);
-  const std::size_t at = static_cast<std::size_t>(std::min<std::uint64_t>(offset, file.size()));
-  s.bytes = input_->padded(at, length);
-  s.got = std::min(length, file.size() - at);
+  const std::uint64_t offset = le32(record.data() + kOffsetAt);  // up to 4 GiB - 1
+  const std::size_t length = le32(record.data() + kLengthAt) & 0xffff;
+  s.got = input_->bytes(offset, length, InputBytes::kStrings, &s.bytes);
   if (s.got < length) s.status = StringRead::Status::kShortString;
   return s;
 }

@@ -7,9 +7,11 @@
 //   at each offset        the string's bytes, taken as they stand
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +30,7 @@ inline constexpr std::size_t kLengthAt = 4;  // entry: unsigned 16-bit length
 
 struct res_head {
   std::uint8_t bytes[kRecordSize] = {};
+  std::size_t found = 0;  // of the 16, how many the file holds
 
   std::uint16_t count() const {
     return static_cast<std::uint16_t>(bytes[kCountAt] | (bytes[kCountAt + 1] << 8));
@@ -35,42 +38,67 @@ struct res_head {
   std::uint8_t encoding() const { return bytes[kEncodingAt]; }
 };
 
-// The input read whole into memory, a pipe as well as a file, followed by kLongestString zero
-// bytes of its own: a string that runs past the end is a view like any other, its missing bytes
-// the zeros, and stays valid as long as this does.
+// The input's bytes, each range asked for followed by zeros where the file has none: a string
+// that runs past the end is a view like any other, its missing bytes the zeros.
+//
+// Read whole (a pipe, a copy, or when the caller keeps strings for the run), every view stays
+// valid as long as this does. A regular file read in part goes through two windows of
+// kWindow bytes, one for the entries and one for the strings, each a buffer used again: a
+// plain table's strings come in file order, so it is read once at the cost of a copy, with no
+// fresh memory per 4 KiB of it. A view from a window is valid until the next range of that
+// window.
 class InputBytes {
  public:
   static constexpr std::size_t kLongestString = 0xffff;  // a 16-bit length
+  static constexpr std::size_t kWindow = std::size_t{1} << 16;
+  enum Window { kEntries, kStrings };
 
   InputBytes() = default;
   explicit InputBytes(std::string_view bytes);  // a copy: for tests, the fuzzer, the benchmark
   // False on a read error, with *err the system's text for it. Memory that cannot be had
   // throws, as everywhere in the run.
-  bool load(std::FILE* file, std::string* err);
-  std::string_view view() const { return std::string_view(data_.get(), size_); }
-  // length bytes from at (at most the size), those past the end as 0.
-  std::string_view padded(std::size_t at, std::size_t length) const {
-    return std::string_view(data_.get() + at, length);
+  bool load(std::FILE* file, bool whole, std::string* err);
+  // length bytes (at most kLongestString) from at in *bytes; returns how many the file holds.
+  std::size_t bytes(std::uint64_t at, std::size_t length, Window window,
+                    std::string_view* bytes) const {
+    Range& r = ranges_[window];
+    if (at < r.at || at + length > r.last) refill(window, at);
+    const std::size_t from = static_cast<std::size_t>(std::min<std::uint64_t>(at - r.at, r.size));
+    *bytes = std::string_view(r.data + from, length);
+    if (from + length <= r.size) return length;
+    std::memset(r.data + r.size, 0, from + length - r.size);  // past the end: zeros
+    return r.size - from;
   }
-  // False when the file is shorter now than when it was read: what was read is not the file,
-  // and an output made from it must not look newer than the input. Asked before committing.
-  bool intact() const;
+  // False when what was read may not be the file: it is shorter now than when it was opened, or
+  // a read in part failed (*why says which). Asked before committing: an output made from it
+  // must not look newer than the input.
+  bool intact(std::string* why) const;
 
  private:
-  void reserve(std::size_t capacity);
-  void pad();
+  using Memory = std::unique_ptr<char[], void (*)(char*)>;
+  // Bytes [at, at + size) of the file at data, with room for kLongestString more.
+  struct Range {
+    char* data = nullptr;
+    std::uint64_t at = 0;
+    std::size_t size = 0;
+    std::uint64_t last = 0;  // the end of what it answers: at + size, or all at the file's end
+  };
+  void reserve(std::size_t capacity);  // of the whole input
+  void refill(Window window, std::uint64_t at) const;
 
   std::FILE* file_ = nullptr;
-  std::uint64_t file_size_ = 0;  // of the regular file when read
+  std::uint64_t file_size_ = 0;  // of the regular file when opened
   bool sized_ = false;
-  std::unique_ptr<char[], void (*)(char*)> data_{nullptr, release_input};
-  std::size_t size_ = 0;
+  // Read whole, the input is one memory that both ranges span; in windows, one each.
+  mutable Memory memory_[2] = {{nullptr, release_input}, {nullptr, release_input}};
   std::size_t capacity_ = 0;
+  mutable Range ranges_[2];
+  mutable std::string error_;  // of the first failed read in part
 };
 
 // Copies the header into *head (zeroed first, so missing bytes read as 0). True only when all 16
 // bytes are there and the encoding is the supported one.
-bool check_res_head(std::string_view file, res_head* head);
+bool check_res_head(const InputBytes& input, res_head* head);
 
 struct StringRead {
   enum class Status {
@@ -84,7 +112,7 @@ struct StringRead {
 };
 
 // A table: its header checked, then strings 1..N by number (entries may point anywhere, in any
-// order), each a view valid as long as the input it was read from.
+// order), each a view valid as long as InputBytes says.
 class ResTable {
  public:
   // False, with the header as found in head(), when the header fails the check.

@@ -165,7 +165,7 @@ void check_plain(std::string_view text, std::string_view file, unsigned count,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   res_head head;
-  if (!check_res_head(file, &head)) {
+  if (!check_res_head(InputBytes(file), &head)) {
     check(size < 16 || static_cast<unsigned char>(file[9]) != 2, "header refused");
     return 0;
   }

@@ -145,26 +145,34 @@ TEST_F(CliFaults, MemoryThatCannotBeHadFailsTheRunCleanly) {
   const std::vector<std::string> strings(128, std::string(16384, 'm'));  // 2 MiB in, 13 MB out
   s.write("m.bin", table(strings));
   const std::string expected = reference_source("M_BIN", strings);
-  int out_of_memory = 0, converted = 0;
-  for (long long limit = 2 << 20; limit <= 8 << 20; limit += 64 << 10) {
-    RunOptions memory;
-    memory.memory_limit = limit;
-    const RunResult r = s.run({"m.bin", "inc.h"}, memory);
-    const std::string last = r.lines.empty() ? "" : r.lines.back();
-    if (r.status == 0) {
-      ++converted;
-      EXPECT_TRUE(s.read("m_bin.c") == expected) << limit;
-      std::filesystem::remove(s.path("m_bin.c"));
-      std::filesystem::remove(s.path("inc.h"));
-      continue;
+  // A plain table is read in windows and needs no memory for its size; a const one (its identical
+  // strings stored once) is read whole.
+  for (const bool whole : {false, true}) {
+    int out_of_memory = 0, converted = 0;
+    for (long long limit = 2 << 20; limit <= 8 << 20; limit += 64 << 10) {
+      RunOptions memory;
+      memory.memory_limit = limit;
+      const RunResult r = s.run(whole ? std::vector<std::string>{"--const-table", "m.bin", "inc.h"}
+                                      : std::vector<std::string>{"m.bin", "inc.h"},
+                                memory);
+      const std::string last = r.lines.empty() ? "" : r.lines.back();
+      if (r.status == 0) {
+        ++converted;
+        if (!whole) {
+          EXPECT_TRUE(s.read("m_bin.c") == expected) << limit;
+        }
+        std::filesystem::remove(s.path("m_bin.c"));
+        std::filesystem::remove(s.path("inc.h"));
+        continue;
+      }
+      ASSERT_EQ(r.status, kFailed) << limit << " " << r.err;  // not a signal
+      EXPECT_EQ(last, "error: out of memory") << limit;
+      ++out_of_memory;
+      EXPECT_EQ(s.list(), std::vector<std::string>{"m.bin"}) << limit;  // the new include removed
     }
-    ASSERT_EQ(r.status, kFailed) << limit << " " << r.err;  // not a signal
-    EXPECT_EQ(last, "error: out of memory") << limit;
-    ++out_of_memory;
-    EXPECT_EQ(s.list(), std::vector<std::string>{"m.bin"}) << limit;  // the new include removed
+    EXPECT_EQ(out_of_memory > 0, whole);
+    EXPECT_GT(converted, 0);
   }
-  EXPECT_GT(out_of_memory, 0);
-  EXPECT_GT(converted, 0);
 }
 
 // The input cut short by 100 bytes, within its last page, while the run stands still: the run

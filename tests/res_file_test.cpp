@@ -44,7 +44,8 @@ TEST(ResHead, AcceptsOnlyWholeHeadersOfEncodingTwo) {
   };
   for (const auto& c : cases) {
     res_head head;
-    EXPECT_EQ(check_res_head(c.bytes, &head), c.ok) << c.name;
+    EXPECT_EQ(check_res_head(InputBytes(c.bytes), &head), c.ok) << c.name;
+    EXPECT_EQ(head.found, std::min<std::size_t>(c.bytes.size(), 16)) << c.name;
     EXPECT_EQ(head.encoding(), c.encoding) << c.name;
   }
 }
@@ -52,15 +53,27 @@ TEST(ResHead, AcceptsOnlyWholeHeadersOfEncodingTwo) {
 TEST(ResHead, CountIsLittleEndianUnsigned) {
   for (unsigned count : {0u, 1u, 258u, 65535u}) {
     res_head head;
-    ASSERT_TRUE(check_res_head(header(static_cast<std::uint16_t>(count)), &head));
+    ASSERT_TRUE(check_res_head(InputBytes(header(static_cast<std::uint16_t>(count))), &head));
     EXPECT_EQ(head.count(), count);
   }
 }
 
-// Strings 1..N of file, read once and kept with the input they point into.
+// Strings 1..N of file: held whole in memory, or read from a file on disk in windows (each view
+// then valid until the next string).
 struct Read {
-  explicit Read(const std::string& file) : input(file) { table.read(input); }
+  explicit Read(const std::string& bytes, bool windows = false) : input(bytes) {
+    if (windows) {
+      scratch.write("t.bin", bytes);
+      file = File::open(scratch.path("t.bin"), "rb");
+      input = InputBytes();
+      std::string err;
+      EXPECT_TRUE(input.load(file.get(), false, &err)) << err;
+    }
+    table.read(input);
+  }
   StringRead operator[](unsigned n) const { return table.string(n); }
+  Scratch scratch;
+  File file;
   InputBytes input;
   ResTable table;
 };
@@ -97,19 +110,23 @@ TEST(ReadTable, EdgeCases) {
        std::string("\x00\x80\xff", 3), 3},
   };
   for (const auto& c : cases) {
-    const Read read(c.file);
-    const StringRead r = read[c.n];
-    EXPECT_EQ(r.status, c.status) << c.name;
-    EXPECT_EQ(std::string(r.bytes), c.bytes) << c.name;
-    EXPECT_EQ(r.got, c.got) << c.name;
+    for (bool windows : {false, true}) {
+      const Read read(c.file, windows);
+      const StringRead r = read[c.n];
+      EXPECT_EQ(r.status, c.status) << c.name << windows;
+      EXPECT_EQ(std::string(r.bytes), c.bytes) << c.name << windows;
+      EXPECT_EQ(r.got, c.got) << c.name << windows;
+    }
   }
 }
 
 // Whatever the layout (strings out of order, past the end, sharing bytes, the index cut short),
-// each string is exactly the bytes its entry names, the missing ones as 0.
+// each string is exactly the bytes its entry names, the missing ones as 0, read whole or in
+// windows.
 TEST(ReadTable, MatchesTheEntriesOnScatteredLayouts) {
   std::mt19937 rng(7);
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 8; ++round) {
+    const bool windows = round >= 4;
     const unsigned count = 300;
     std::string file = header(count);
     std::string data(3 << 20, '\0');
@@ -117,7 +134,8 @@ TEST(ReadTable, MatchesTheEntriesOnScatteredLayouts) {
     const std::uint64_t data_start = 16 * (count + 1);
     std::vector<std::pair<std::uint32_t, std::uint16_t>> entries;  // as written: the oracle
     for (unsigned n = 1; n <= count; ++n) {
-      const std::uint16_t length = static_cast<std::uint16_t>(rng() % (round == 3 ? 65536 : 40000));
+      const std::uint16_t length =
+          static_cast<std::uint16_t>(rng() % (round % 4 == 3 ? 65536 : 40000));
       std::uint32_t offset;
       switch (rng() % 4) {
         case 0:
@@ -136,9 +154,9 @@ TEST(ReadTable, MatchesTheEntriesOnScatteredLayouts) {
       entries.emplace_back(offset, length);
     }
     file += data;
-    if (round == 2) file.resize(16 * 200 + 5);  // index itself cut short
+    if (round % 4 == 2) file.resize(16 * 200 + 5);  // index itself cut short
 
-    const Read read(file);
+    const Read read(file, windows);
     for (unsigned n = 1; n <= count; ++n) {
       const StringRead r = read[n];
       if (16 * n + 16 > file.size()) {
@@ -160,7 +178,7 @@ TEST(ReadTable, MatchesTheEntriesOnScatteredLayouts) {
 // Offsets of 2 GiB and more are positions, not negative numbers.
 TEST(ReadTable, OffsetsFromTwoGiBUpAreUnsigned) {
   const std::string file = header(2) + entry(0x80000010u, 3) + entry(0xfffffff0u, 2);
-  const Read read(file);
+  const Read read(file, true);
   for (unsigned n : {1u, 2u}) {
     const StringRead r = read[n];
     EXPECT_EQ(r.status, Status::kShortString);
@@ -181,10 +199,13 @@ TEST(InputBytes, APipeIsReadWhole) {
   File in = File::open(fifo, "rb");
   InputBytes input;
   std::string err;
-  const bool loaded = input.load(in.get(), &err);
+  const bool loaded = input.load(in.get(), false, &err);
   writer.join();
   ASSERT_TRUE(loaded) << err;
-  EXPECT_TRUE(input.view() == bytes);
+  std::string_view view;
+  EXPECT_EQ(input.bytes(0, 16, InputBytes::kEntries, &view), 16u);
+  EXPECT_EQ(input.bytes(bytes.size() - 1000, 2000, InputBytes::kStrings, &view), 1000u);
+  EXPECT_EQ(view, bytes.substr(bytes.size() - 1000) + std::string(1000, '\0'));
 }
 #endif
 
