@@ -218,9 +218,8 @@ SourceWriter::SourceWriter(TextOutput& out, const std::string& upper_stem,
       array_open_("static " + types(options).bytes + " STR_") {}
 
 void SourceWriter::number(unsigned value) {
-  constexpr std::size_t kDigitsMax = 10;  // 4294967295
-  char* at = out_.room(kDigitsMax);
-  out_.done(std::to_chars(at, at + kDigitsMax, value).ptr);
+  char* at = out_.room(Decimal::kDigitsMax);
+  out_.done(std::to_chars(at, at + Decimal::kDigitsMax, value).ptr);
 }
 
 void SourceWriter::preamble() {
@@ -266,7 +265,10 @@ std::size_t SourceWriter::array(unsigned n, const StringRead& s) {
   if (options_.const_table) arrays_.push_back(n);
   attribute(kStringAttribute);
   out_.append(array_open_);
-  number(n);
+  name_.up_to(n);
+  char* at = out_.room(Decimal::kDigitsMax);
+  std::memcpy(at, name_.digits, Decimal::kDigitsMax);
+  out_.done(at + name_.size);
   std::size_t text = 0;
   // The empty string keeps its form (with portable_c one zero byte), as do the longest.
   if (options_.string_literals && !bytes.empty() && bytes.size() <= kLiteralMax) {

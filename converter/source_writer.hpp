@@ -41,6 +41,28 @@ std::string table_header(const std::string& upper_stem, unsigned count,
                          const SourceOptions& options, std::size_t longest = 0);
 
 // Renders the generated source of one table into a TextOutput, front to back.
+// The number in each array's name, counted up in place as the table's entries are: to_chars for
+// each cost more than reading a short string.
+struct Decimal {
+  static constexpr std::size_t kDigitsMax = 10;  // 4294967295
+  char digits[kDigitsMax + 1] = "0";
+  std::size_t size = 1;
+  unsigned value = 0;
+  void up_to(unsigned n) {
+    if (n < value) *this = Decimal();
+    for (; value < n; ++value) {
+      std::size_t last = size;
+      while (last > 0 && digits[last - 1] == '9') digits[--last] = '0';
+      if (last > 0) {
+        ++digits[last - 1];
+      } else {  // 9..9 + 1: a digit more
+        digits[0] = '1';
+        digits[size++] = '0';
+      }
+    }
+  }
+};
+
 class SourceWriter {
  public:
   // upper_stem: the stem already upper case; header_name: the file name of the table's header;
@@ -83,6 +105,7 @@ class SourceWriter {
   const std::string header_name_;
   const std::string array_open_;        // "static const uint8_t STR_", as the options qualify it
   std::vector<std::uint16_t> lengths_;  // of each array so far, with options_.lengths
+  Decimal name_;                        // the number of the last array
   // With a const table: each text's first string and its text length, and the array each
   // entry uses.
   struct Array {
