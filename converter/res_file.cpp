@@ -68,6 +68,10 @@ bool InputBytes::load(std::FILE* file, bool whole, std::string* err) {
 
 void InputBytes::refill(Window window, std::uint64_t at) const {
   Range& r = ranges_[window];
+  if (window == kStrings && at < r.at) {
+    read_whole();
+    return;
+  }
   if (!r.data) {
     memory_[window].reset(allocate_input(kWindow + kLongestString));
     r.data = memory_[window].get();
@@ -79,6 +83,18 @@ void InputBytes::refill(Window window, std::uint64_t at) const {
     error_ = last_error_text();
   }
   r.last = r.size < kWindow ? ~std::uint64_t{0} : at + r.size;
+}
+
+void InputBytes::read_whole() const {
+  Memory whole(allocate_input(static_cast<std::size_t>(file_size_) + kLongestString),
+               release_input);
+  Range r{whole.get(), 0, 0, ~std::uint64_t{0}};
+  if (!read_at(file_, 0, r.data, static_cast<std::size_t>(file_size_), &r.size) && error_.empty()) {
+    error_ = last_error_text();
+  }
+  memory_[0] = std::move(whole);
+  memory_[1].reset();
+  ranges_[0] = ranges_[1] = r;
 }
 
 bool InputBytes::intact(std::string* why) const {

@@ -45,8 +45,9 @@ struct res_head {
 // valid as long as this does. A regular file read in part goes through two windows of
 // kWindow bytes, one for the entries and one for the strings, each a buffer used again: a
 // plain table's strings come in file order, so it is read once at the cost of a copy, with no
-// fresh memory per 4 KiB of it. A view from a window is valid until the next range of that
-// window.
+// fresh memory per 4 KiB of it. The first string that lies before the one read last has the
+// file read whole from then on: a window each would cost far more. A view from a window is
+// valid until the next range of that window.
 class InputBytes {
  public:
   static constexpr std::size_t kLongestString = 0xffff;  // a 16-bit length
@@ -85,6 +86,7 @@ class InputBytes {
   };
   void reserve(std::size_t capacity);  // of the whole input
   void refill(Window window, std::uint64_t at) const;
+  void read_whole() const;
 
   std::FILE* file_ = nullptr;
   std::uint64_t file_size_ = 0;  // of the regular file when opened

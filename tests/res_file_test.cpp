@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -122,10 +123,11 @@ TEST(ReadTable, EdgeCases) {
 
 // Whatever the layout (strings out of order, past the end, sharing bytes, the index cut short),
 // each string is exactly the bytes its entry names, the missing ones as 0, read whole or in
-// windows.
+// windows (in file order, each string in windows; out of it, read whole from the first string
+// that lies back).
 TEST(ReadTable, MatchesTheEntriesOnScatteredLayouts) {
   std::mt19937 rng(7);
-  for (int round = 0; round < 8; ++round) {
+  for (int round = 0; round < 12; ++round) {
     const bool windows = round >= 4;
     const unsigned count = 300;
     std::string file = header(count);
@@ -150,9 +152,10 @@ TEST(ReadTable, MatchesTheEntriesOnScatteredLayouts) {
         default:
           offset = static_cast<std::uint32_t>(data_start + (n * 9973) % data.size());
       }
-      file += entry(offset, length);
       entries.emplace_back(offset, length);
     }
+    if (round >= 8) std::sort(entries.begin(), entries.end());
+    for (const auto& [offset, length] : entries) file += entry(offset, length);
     file += data;
     if (round % 4 == 2) file.resize(16 * 200 + 5);  // index itself cut short
 
