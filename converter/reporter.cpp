@@ -14,7 +14,6 @@ namespace strtab2c {
 namespace {
 
 constexpr int kFailure = -1;
-constexpr std::size_t kFlushAt = 1 << 16;
 
 // The length of a line without its line feed.
 int text_size(std::string_view line) {
@@ -74,9 +73,9 @@ int Reporter::answer(const CommandLine& line, const char* version) {
   return fail(msg::kIllegalParams, std::string(msg::kUsageLine) + "\n" + msg::kTryHelp);
 }
 
-Reporter::Reporter() : out_(output_stream()) {
-  std::setvbuf(out_, nullptr, _IONBF, 0);  // text_ is the buffer
-  text_.reserve(kFlushAt + 256);
+Reporter::Reporter() {
+  lines_.out = output_stream();
+  std::setvbuf(lines_.out, nullptr, _IONBF, 0);  // lines_ is the buffer
 }
 
 Reporter::~Reporter() { flush(); }
@@ -89,14 +88,14 @@ bool Reporter::log_to(const std::string& log_path, std::string* err) {
   }
   std::setvbuf(log_.get(), nullptr, _IONBF, 0);
   flush();  // what came before goes where it was meant to go
-  out_ = log_.get();
+  lines_.out = log_.get();
   mirror_log_ = printable(log_path);
   return true;
 }
 
 int Reporter::fail(std::string_view line, std::string_view reason) {
   flush();
-  if (!line.empty()) std::fwrite(line.data(), 1, line.size(), out_);
+  if (!line.empty()) std::fwrite(line.data(), 1, line.size(), lines_.out);
   if (!mirror_log_.empty() && !line.empty()) {
     std::fprintf(stderr, msg::kMirroredFailure, input_.c_str(), text_size(line), line.data(),
                  mirror_log_.c_str());
@@ -128,21 +127,21 @@ void Reporter::note_ignored(const CommandLine& line) {
 
 bool Reporter::output_ok(std::string* err) {
   flush();
-  if (std::fflush(out_) == 0 && !std::ferror(out_)) return true;
+  if (std::fflush(lines_.out) == 0 && !std::ferror(lines_.out)) return true;
   *err = format(msg::kStdoutFailed, last_error_text().c_str());
   return false;
 }
 
 void Reporter::missing_entry(unsigned n) {
   ++findings_;
-  text_ += format(msg::kMissingEntry, static_cast<int>(n));
+  lines_.append(format(msg::kMissingEntry, static_cast<int>(n)));
   const unsigned long long entry = 16ull * n;  // where the format puts it
   std::fprintf(stderr, msg::kMissingEntryNote, input_.c_str(), n, entry, entry + 15);
 }
 
 void Reporter::unfit_length(unsigned n, std::size_t got, unsigned length) {
   ++findings_;
-  text_ += format(msg::kUnfitLength, static_cast<int>(got), static_cast<int>(length));
+  lines_.append(format(msg::kUnfitLength, static_cast<int>(got), static_cast<int>(length)));
   std::fprintf(stderr, msg::kCutShortNote, input_.c_str(), n, got, length);
 }
 
@@ -159,20 +158,21 @@ void Reporter::small_saving(std::size_t unpacked, std::size_t packed) {
 void Reporter::name_input(const std::string& input_path) { input_ = printable(input_path); }
 
 void Reporter::text_len(std::size_t length) {
-  // Not printf, and the line made whole before one append: per string, either would cost more
-  // than rendering a short one.
+  // Not printf, and rendered in place: per string, either would cost more than rendering a
+  // short one.
   constexpr std::size_t kPrefix = sizeof msg::kTextLenPrefix - 1;
-  char line[kPrefix + 24];
-  std::memcpy(line, msg::kTextLenPrefix, kPrefix);
-  char* end = std::to_chars(line + kPrefix, line + sizeof line - 1, length).ptr;
+  constexpr std::size_t kLineMax = kPrefix + 21;  // 20 digits and the line feed
+  static_assert(kLineMax <= TextOutput::kMinBuffer, "room() gives no more");
+  char* at = lines_.room(kLineMax);
+  std::memcpy(at, msg::kTextLenPrefix, kPrefix);
+  char* end = std::to_chars(at + kPrefix, at + kLineMax - 1, length).ptr;
   *end++ = '\n';
-  text_.append(line, static_cast<std::size_t>(end - line));
-  if (text_.size() >= kFlushAt) flush();
+  lines_.done(end);
 }
 
 void Reporter::flush() {
-  std::fwrite(text_.data(), 1, text_.size(), out_);
-  text_.clear();
+  std::string unused;  // a failed write shows in output_ok()
+  lines_.flush(&unused);
 }
 
 }  // namespace strtab2c

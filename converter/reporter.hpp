@@ -12,6 +12,7 @@
 #include "command_line.hpp"
 #include "convert.hpp"
 #include "platform.hpp"
+#include "text_output.hpp"
 
 namespace strtab2c {
 
@@ -53,7 +54,7 @@ class Reporter final : public Diagnostics {
   // A progress line, printf-style.
   template <typename... Args>
   void print(const char* fmt, const Args&... args) {
-    text_ += format(fmt, args...);
+    lines_.append(format(fmt, args...));
   }
 
   // The one way out of a failed run: line (a whole line, or none) on standard output, and on
@@ -72,16 +73,24 @@ class Reporter final : public Diagnostics {
   void unfit_length(unsigned n, std::size_t got, unsigned length) override;
   void text_len(std::size_t length) override;
   void small_saving(std::size_t unpacked, std::size_t packed) override;
-  void flush();
   // Missing entries and strings cut short so far.
   std::size_t findings() const { return findings_; }
 
  private:
-  std::FILE* out_;  // standard output, or the log
+  // The lines, written to out in large pieces; a failed write shows in output_ok().
+  struct Lines final : TextOutput {
+    std::FILE* out = nullptr;  // standard output, or the log
+    bool write(const char* data, std::size_t size, std::string*) override {
+      std::fwrite(data, 1, size, out);
+      return true;
+    }
+  };
+  void flush();
+
+  Lines lines_;
   File log_;
   std::string input_;       // the table, as the lines on stderr name it
   std::string mirror_log_;  // set by log_to(): the log the full output is in
-  std::string text_;        // lines not yet written
   std::size_t findings_ = 0;
 };
 
