@@ -265,7 +265,8 @@ std::size_t SourceWriter::array(unsigned n, const StringRead& s) {
   if (options_.const_table) arrays_.push_back(n);
   attribute(kStringAttribute);
   out_.append(array_open_);
-  name_.up_to(n);
+  if (n < name_.value) name_ = Decimal();
+  while (name_.value < n) name_.next();
   char* at = out_.room(Decimal::kDigitsMax);
   std::memcpy(at, name_.digits, Decimal::kDigitsMax);
   out_.done(at + name_.size);
@@ -356,25 +357,16 @@ void SourceWriter::tables(unsigned count) {
 }
 
 void SourceWriter::entries(unsigned count) {
-  // STR_1 to STR_<count>: the number's digits are counted up in place, not formatted anew for
-  // each (formatting the numbers was a quarter of the work on tables of short strings). The
-  // entry is copied at its full width; size is where its text ends.
-  constexpr std::size_t kEntryMax = 16;  // ", STR_4294967295"
-  char entry[kEntryMax + 2] = ", STR_0";
-  std::size_t size = 7;
-  for (unsigned n = 1; n <= count; ++n) {
-    std::size_t last = size - 1;
-    while (entry[last] == '9') entry[last--] = '0';
-    if (entry[last] == '_') {
-      entry[last + 1] = '1';  // 9..9 + 1: a digit more
-      entry[size++] = '0';
-    } else {
-      ++entry[last];
-    }
-    const std::size_t skip = n > 1 ? 0 : 2;  // the first without its ", "
-    char* at = out_.room(kEntryMax);
-    std::memcpy(at, entry + skip, kEntryMax);
-    out_.done(at + size - skip);
+  // STR_1 to STR_<count>, each copied at its full width.
+  constexpr char kEntry[8] = ", STR_";
+  constexpr std::size_t kOpen = 6;
+  Decimal name;
+  for (name.next(); name.value <= count; name.next()) {
+    const std::size_t skip = name.value > 1 ? 0 : 2;  // the first without its ", "
+    char* at = out_.room(kOpen + Decimal::kDigitsMax);
+    std::memcpy(at, kEntry + skip, kOpen);
+    std::memcpy(at + kOpen - skip, name.digits, Decimal::kDigitsMax);
+    out_.done(at + kOpen - skip + name.size);
   }
 }
 

@@ -41,25 +41,23 @@ std::string table_header(const std::string& upper_stem, unsigned count,
                          const SourceOptions& options, std::size_t longest = 0);
 
 // Renders the generated source of one table into a TextOutput, front to back.
-// The number in each array's name, counted up in place as the table's entries are: to_chars for
-// each cost more than reading a short string.
+// A string's number, counted up in place as the table's entries and the arrays' names need it:
+// formatting each anew was a quarter of the work on tables of short strings.
 struct Decimal {
   static constexpr std::size_t kDigitsMax = 10;  // 4294967295
   char digits[kDigitsMax + 1] = "0";
   std::size_t size = 1;
   unsigned value = 0;
-  void up_to(unsigned n) {
-    if (n < value) *this = Decimal();
-    for (; value < n; ++value) {
-      std::size_t last = size;
-      while (last > 0 && digits[last - 1] == '9') digits[--last] = '0';
-      if (last > 0) {
-        ++digits[last - 1];
-      } else {  // 9..9 + 1: a digit more
-        digits[0] = '1';
-        digits[size++] = '0';
-      }
+  void next() {
+    std::size_t last = size;
+    while (last > 0 && digits[last - 1] == '9') digits[--last] = '0';
+    if (last > 0) {
+      ++digits[last - 1];
+    } else {  // 9..9 + 1: a digit more
+      digits[0] = '1';
+      digits[size++] = '0';
     }
+    ++value;
   }
 };
 
