@@ -5,6 +5,7 @@
 // after windows.h
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -137,7 +138,8 @@ bool read_at(std::FILE* file, std::uint64_t at, char* data, std::size_t size, st
   const int fd = _fileno(file);
   if (_lseeki64(fd, static_cast<__int64>(at), SEEK_SET) < 0) return false;
   while (*got < size) {
-    const int n = _read(fd, data + *got, static_cast<unsigned>(size - *got));
+    const std::size_t chunk = std::min<std::size_t>(size - *got, std::size_t{1} << 30);
+    const int n = _read(fd, data + *got, static_cast<unsigned>(chunk));
     if (n <= 0) return n == 0;
     *got += static_cast<std::size_t>(n);
   }

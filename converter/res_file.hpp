@@ -47,7 +47,7 @@ struct res_head {
 // plain table's strings come in file order, so it is read once at the cost of a copy, with no
 // fresh memory per 4 KiB of it. The first string that lies before the one read last has the
 // file read whole from then on: a window each would cost far more. A view from a window is
-// valid until the next range of that window.
+// valid until the next range is asked for.
 class InputBytes {
  public:
   static constexpr std::size_t kLongestString = 0xffff;  // a 16-bit length
