@@ -28,7 +28,7 @@ InputBytes::InputBytes(std::string_view bytes) {
   ranges_[1] = ranges_[0];
 }
 
-void InputBytes::reserve(std::size_t capacity) {
+void InputBytes::reserve(std::size_t capacity) const {
   if (capacity <= capacity_) return;
   Memory grown(allocate_input(capacity), release_input);
   if (ranges_[0].size > 0) std::memcpy(grown.get(), ranges_[0].data, ranges_[0].size);
@@ -40,30 +40,14 @@ void InputBytes::reserve(std::size_t capacity) {
 bool InputBytes::load(std::FILE* file, bool whole, std::string* err) {
   file_ = file;
   sized_ = regular_file_size(file, &file_size_);
-  if (!whole && sized_) {
-    std::string_view head;
+  std::string_view head;
+  if (whole || !sized_) {
+    read_whole();
+  } else {
     bytes(0, kRecordSize, kEntries, &head);
-    *err = error_;
-    return err->empty();
   }
-  // A regular file's size and the zeros give one allocation (the read that meets the end reads
-  // into the zeros' room); a pipe doubles the buffer as it goes.
-  reserve(sized_ ? static_cast<std::size_t>(file_size_) + kLongestString : kReadBlock);
-  Range& r = ranges_[0];
-  for (;;) {
-    const std::size_t got = std::fread(r.data + r.size, 1, capacity_ - r.size, file);
-    r.size += got;
-    if (got == 0) break;
-    if (r.size == capacity_) reserve(2 * capacity_);
-  }
-  if (std::ferror(file)) {
-    *err = last_error_text();
-    return false;
-  }
-  reserve(r.size + kLongestString);
-  r.last = ~std::uint64_t{0};
-  ranges_[1] = r;
-  return true;
+  *err = error_;
+  return err->empty();
 }
 
 void InputBytes::refill(Window window, std::uint64_t at) const {
@@ -86,15 +70,25 @@ void InputBytes::refill(Window window, std::uint64_t at) const {
 }
 
 void InputBytes::read_whole() const {
-  Memory whole(allocate_input(static_cast<std::size_t>(file_size_) + kLongestString),
-               release_input);
-  Range r{whole.get(), 0, 0, ~std::uint64_t{0}};
-  if (!read_at(file_, 0, r.data, static_cast<std::size_t>(file_size_), &r.size) && error_.empty()) {
-    error_ = last_error_text();
-  }
-  memory_[0] = std::move(whole);
+  // From the start, as far as the file goes: a regular file's size and the zeros give one
+  // allocation (the read that meets the end reads into the zeros' room); a pipe doubles the
+  // buffer as it goes.
+  ranges_[0] = Range{};
   memory_[1].reset();
-  ranges_[0] = ranges_[1] = r;
+  capacity_ = 0;
+  std::rewind(file_);
+  reserve(sized_ ? static_cast<std::size_t>(file_size_) + kLongestString : kReadBlock);
+  Range& r = ranges_[0];
+  for (;;) {
+    const std::size_t got = std::fread(r.data + r.size, 1, capacity_ - r.size, file_);
+    r.size += got;
+    if (got == 0) break;
+    if (r.size == capacity_) reserve(2 * capacity_);
+  }
+  if (std::ferror(file_) && error_.empty()) error_ = last_error_text();
+  reserve(r.size + kLongestString);
+  r.last = ~std::uint64_t{0};
+  ranges_[1] = r;
 }
 
 bool InputBytes::intact(std::string* why) const {

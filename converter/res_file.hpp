@@ -84,7 +84,7 @@ class InputBytes {
     std::size_t size = 0;
     std::uint64_t last = 0;  // the end of what it answers: at + size, or all at the file's end
   };
-  void reserve(std::size_t capacity);  // of the whole input
+  void reserve(std::size_t capacity) const;  // of the whole input
   void refill(Window window, std::uint64_t at) const;
   void read_whole() const;
 
@@ -93,7 +93,7 @@ class InputBytes {
   bool sized_ = false;
   // Read whole, the input is one memory that both ranges span; in windows, one each.
   mutable Memory memory_[2] = {{nullptr, release_input}, {nullptr, release_input}};
-  std::size_t capacity_ = 0;
+  mutable std::size_t capacity_ = 0;
   mutable Range ranges_[2];
   mutable std::string error_;  // of the first failed read in part
 };
