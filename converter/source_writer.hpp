@@ -40,7 +40,6 @@ std::string declarations(const std::string& upper_stem, const SourceOptions& opt
 std::string table_header(const std::string& upper_stem, unsigned count,
                          const SourceOptions& options, std::size_t longest = 0);
 
-// Renders the generated source of one table into a TextOutput, front to back.
 // A string's number, counted up in place as the table's entries and the arrays' names need it:
 // formatting each anew was a quarter of the work on tables of short strings.
 struct Decimal {
@@ -61,6 +60,7 @@ struct Decimal {
   }
 };
 
+// Renders the generated source of one table into a TextOutput, front to back.
 class SourceWriter {
  public:
   // upper_stem: the stem already upper case; header_name: the file name of the table's header;
