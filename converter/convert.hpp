@@ -52,7 +52,8 @@ class Conversion {
   // Whether a conversion with these options keeps strings for the whole run (to pack them, or
   // to store a const table's identical strings once): its input is then read whole.
   static bool keeps_strings(const SourceOptions& options) {
-    return resolved(options).compress || resolved(options).const_table;
+    const SourceOptions o = resolved(options);
+    return o.compress || o.const_table;
   }
 
   Status status() const { return status_; }
