@@ -33,53 +33,22 @@ constexpr unsigned kDeepestPair = kPackDepth - 2;
 
 std::uint32_t key(std::uint16_t a, std::uint16_t b) { return std::uint32_t{a} << 16 | b; }
 
-// How often each pair of adjacent symbols stands in the text: a flat table, cleared and filled
-// again each pass (a map's nodes cost more than the counting).
-class PairUses {
- public:
-  // Empty, with room for the pairs of a text of this many symbols (which shrinks pass by pass).
-  void clear(std::size_t symbols) {
-    std::size_t size = 1024;
-    while (size < 2 * symbols) size *= 2;
-    slots_.assign(size, kEmpty);
-  }
-  void add(std::uint32_t k) {
-    std::size_t i = (k * 0x9E3779B1u) & (slots_.size() - 1);
-    while (slots_[i] != kEmpty && static_cast<std::uint32_t>(slots_[i] >> 32) != k) {
-      i = (i + 1) & (slots_.size() - 1);
-    }
-    slots_[i] =
-        (std::uint64_t{k} << 32) | ((slots_[i] == kEmpty ? 0 : slots_[i] & 0xffffffffu) + 1);
-  }
-  template <typename Visit>
-  void each(Visit visit) const {
-    for (std::uint64_t slot : slots_) {
-      if (slot != kEmpty)
-        visit(static_cast<std::uint32_t>(slot >> 32), static_cast<std::uint32_t>(slot));
-    }
-  }
-
- private:
-  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // no pair holds symbol 0xffff
-  std::vector<std::uint64_t> slots_;
-};
-
 // Byte pairs, then pairs of pairs: each pass counts the adjacent symbols of the strings (never
 // across an end) and replaces the most used pairs, most used first, each one that overlaps none
 // taken before it in the pass.
 void replace_pairs(Symbols* text, Symbols* pairs) {
   std::vector<unsigned> depth(kPackFirstPair, 0);
-  PairUses uses;
+  std::unordered_map<std::uint32_t, std::uint32_t> uses;
   while (pairs->size() / 2 < kMaxPairs) {
-    uses.clear(text->size());
+    uses.clear();
     for (std::size_t i = 0; i + 1 < text->size(); ++i) {
       if ((*text)[i] != kPackEnd && (*text)[i + 1] != kPackEnd)
-        uses.add(key((*text)[i], (*text)[i + 1]));
+        ++uses[key((*text)[i], (*text)[i + 1])];
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> ranked;  // uses, key
-    uses.each([&ranked](std::uint32_t k, std::uint32_t n) {
+    for (const auto& [k, n] : uses) {
       if (n >= kMinUses) ranked.emplace_back(n, k);
-    });
+    }
     std::sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) {
       return x.first != y.first ? x.first > y.first : x.second < y.second;
     });

@@ -59,11 +59,6 @@ enum class PathState { kMissing, kFound, kUnknown };
 // cannot be told.
 PathState path_id(const std::string& path, FileId* id, bool follow = false);
 
-// Memory for the input read whole, in large pages where the system gives them to a large block:
-// the read then costs a page fault per 2 MiB, not one per 4 KiB. Throws std::bad_alloc.
-char* allocate_input(std::size_t size);
-void release_input(char* data);
-
 // Reads up to size bytes from position at of the regular file open as file, into data; *got
 // says how many (fewer only at its end). False on a read error.
 bool read_at(std::FILE* file, std::uint64_t at, char* data, std::size_t size, std::size_t* got);

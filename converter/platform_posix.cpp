@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -7,9 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "platform.hpp"
 
@@ -59,25 +56,6 @@ void cut_back_if_interrupted(std::FILE* file, std::uint64_t length) {
   append_length = static_cast<off_t>(length);
   append_fd = file ? fileno(file) : -1;
 }
-
-char* allocate_input(std::size_t size) {
-  // Below a large page's size the kernel gives small pages whatever the advice.
-  constexpr std::size_t kLargePage = std::size_t{2} << 20;
-  void* data = nullptr;
-  if (size < kLargePage / 2) {
-    data = std::malloc(size);
-  } else {
-    size = (size + kLargePage - 1) / kLargePage * kLargePage;
-    if (posix_memalign(&data, kLargePage, size) != 0) data = nullptr;
-#ifdef MADV_HUGEPAGE
-    if (data) madvise(data, size, MADV_HUGEPAGE);  // advice: no harm where it is not taken
-#endif
-  }
-  if (!data) throw std::bad_alloc();
-  return static_cast<char*>(data);
-}
-
-void release_input(char* data) { std::free(data); }
 
 bool read_at(std::FILE* file, std::uint64_t at, char* data, std::size_t size, std::size_t* got) {
   while (*got < size) {

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "platform.hpp"
 
@@ -125,14 +124,6 @@ void cut_back_if_interrupted(std::FILE* file, std::uint64_t length) {
   append_length = length;
   ReleaseSRWLockExclusive(&cleanup_lock);
 }
-
-char* allocate_input(std::size_t size) {
-  void* data = std::malloc(size);
-  if (!data) throw std::bad_alloc();
-  return static_cast<char*>(data);
-}
-
-void release_input(char* data) { std::free(data); }
 
 bool read_at(std::FILE* file, std::uint64_t at, char* data, std::size_t size, std::size_t* got) {
   const int fd = _fileno(file);

@@ -30,7 +30,7 @@ InputBytes::InputBytes(std::string_view bytes) {
 
 void InputBytes::reserve(std::size_t capacity) const {
   if (capacity <= capacity_) return;
-  Memory grown(allocate_input(capacity), release_input);
+  std::unique_ptr<char[]> grown(new char[capacity]);
   if (ranges_[0].size > 0) std::memcpy(grown.get(), ranges_[0].data, ranges_[0].size);
   memory_[0] = std::move(grown);
   ranges_[0].data = memory_[0].get();
@@ -57,7 +57,7 @@ void InputBytes::refill(Window window, std::uint64_t at) const {
     return;
   }
   if (!r.data) {
-    memory_[window].reset(allocate_input(kWindow + kLongestString));
+    memory_[window].reset(new char[kWindow + kLongestString]);
     r.data = memory_[window].get();
   }
   r.at = at;

@@ -76,7 +76,6 @@ class InputBytes {
   bool intact(std::string* why) const;
 
  private:
-  using Memory = std::unique_ptr<char[], void (*)(char*)>;
   // Bytes [at, at + size) of the file at data, with room for kLongestString more.
   struct Range {
     char* data = nullptr;
@@ -92,7 +91,7 @@ class InputBytes {
   std::uint64_t file_size_ = 0;  // of the regular file when opened
   bool sized_ = false;
   // Read whole, the input is one memory that both ranges span; in windows, one each.
-  mutable Memory memory_[2] = {{nullptr, release_input}, {nullptr, release_input}};
+  mutable std::unique_ptr<char[]> memory_[2];
   mutable std::size_t capacity_ = 0;
   mutable Range ranges_[2];
   mutable std::string error_;  // of the first failed read in part
