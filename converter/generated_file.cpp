@@ -10,7 +10,7 @@
 namespace strtab2c {
 
 GeneratedFile::~GeneratedFile() {
-  file_.close();
+  file_.reset();
   if (!temp_path_.empty() && !committed_) remove_file(temp_path_);
   forget_file(cleanup_slot_);
 }
@@ -23,7 +23,7 @@ bool GeneratedFile::write(const char* data, std::size_t size, std::string* err) 
 
 bool GeneratedFile::close(std::string* err) {
   if (!flush(err)) return false;
-  if (!file_ || file_.close()) return true;
+  if (!file_ || close_file(file_)) return true;
   *err = reason(path_);
   return false;
 }
@@ -87,7 +87,7 @@ std::string why_not_opened(const std::string& path) {
 }
 
 bool holds(const std::string& path, std::string_view text) {
-  File file = File::open(path, "rb");
+  File file(open_file(path, "rb"));
   if (!file) return false;
   std::string bytes(text.size() + 1, '\0');  // one byte more: a longer file differs
   return std::fread(&bytes[0], 1, bytes.size(), file.get()) == text.size() &&

@@ -15,9 +15,9 @@ IncludeFile::~IncludeFile() {
   if (remove_file(path_)) return;
   // Windows removes no open file: closed first, and removed only if still empty (a run that
   // holds it open keeps it from being removed).
-  file_.close();
-  File again = File::open(path_, "rb");
-  if (again && regular_file_size(again.get(), &size) && size == 0 && again.close()) {
+  close_file(file_);
+  File again(open_file(path_, "rb"));
+  if (again && regular_file_size(again.get(), &size) && size == 0 && close_file(again)) {
     remove_file(path_);
   }
 }
@@ -27,7 +27,7 @@ bool IncludeFile::open(std::string* err) {
   if (replace_) return replacement_.open(path_, err);
   FileId id;
   created_ = path_id(path_, &id) == PathState::kMissing;
-  file_ = File::open(path_, "a+");
+  file_ = File(open_file(path_, "a+"));
   if (!file_) {
     *err = why_not_opened(path_);
     return false;
@@ -68,7 +68,7 @@ bool IncludeFile::lock_current(std::string* err) {
       return true;
     }
     unlock_file(file_.get());
-    file_ = File::open(path_, "a+");
+    file_ = File(open_file(path_, "a+"));
     if (!file_) break;
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
   }
@@ -98,7 +98,7 @@ bool IncludeFile::append(const std::string& text, std::string* err) {
 }
 
 bool IncludeFile::close(std::string* err) {
-  if (file_.close()) return true;
+  if (close_file(file_)) return true;
   *err = reason(path_);
   return false;
 }

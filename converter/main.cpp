@@ -62,7 +62,7 @@ int run(Reporter& report, int argc, char** argv) {
   if (!include.open(&err)) return report.fail(format(msg::kOpenInclude, include_path.c_str()), err);
   report.print(msg::kTraceWithArg, __FILE__, __LINE__, input_path.c_str());
 
-  File input = File::open(input_path, "rb");
+  File input(open_file(input_path, "rb"));
   if (!input) {
     err = why_not_opened(input_path);
     return report.fail(format(msg::kOpenInput, input_path.c_str()), err);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,43 +82,11 @@ inline std::string reason(const std::string& path, const std::string& text = las
 unsigned long process_id();
 
 // Owns one FILE; closes it on every path out of scope.
-class File {
- public:
-  File() = default;
-  explicit File(std::FILE* file) : file_(file) {}
-  static File open(const std::string& path, const char* mode) {
-    return File(open_file(path, mode));
-  }
-  File(File&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
-  File& operator=(File&& other) noexcept {
-    if (this != &other) {
-      reset();
-      file_ = other.file_;
-      other.file_ = nullptr;
-    }
-    return *this;
-  }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  ~File() { reset(); }
-
-  explicit operator bool() const { return file_ != nullptr; }
-  std::FILE* get() const { return file_; }
-
-  // Closes now and reports whether everything buffered reached the file.
-  bool close() {
-    if (!file_) return true;
-    const bool ok = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return ok;
-  }
-
- private:
-  void reset() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
-  }
-  std::FILE* file_ = nullptr;
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
 };
+using File = std::unique_ptr<std::FILE, FileCloser>;
+// Closes now and reports whether everything buffered reached the file.
+inline bool close_file(File& file) { return !file || std::fclose(file.release()) == 0; }
 
 }  // namespace strtab2c

@@ -81,7 +81,7 @@ Reporter::Reporter() {
 Reporter::~Reporter() { flush(); }
 
 bool Reporter::log_to(const std::string& log_path, std::string* err) {
-  log_ = File::open(log_path, "w");
+  log_ = File(open_file(log_path, "w"));
   if (!log_) {
     *err = format(msg::kOpenLogFailed, printable(log_path).c_str(), last_error_text().c_str());
     return false;

@@ -65,7 +65,7 @@ struct Read {
   explicit Read(const std::string& bytes, bool windows = false) : input(bytes) {
     if (windows) {
       scratch.write("t.bin", bytes);
-      file = File::open(scratch.path("t.bin"), "rb");
+      file = File(open_file(scratch.path("t.bin"), "rb"));
       input = InputBytes();
       std::string err;
       EXPECT_TRUE(input.load(file.get(), false, &err)) << err;
@@ -199,7 +199,7 @@ TEST(InputBytes, APipeIsReadWhole) {
   const std::string fifo = scratch.path("pipe.bin");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::thread writer([&] { scratch.write("pipe.bin", bytes); });
-  File in = File::open(fifo, "rb");
+  File in(open_file(fifo, "rb"));
   InputBytes input;
   std::string err;
   const bool loaded = input.load(in.get(), false, &err);
