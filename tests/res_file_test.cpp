@@ -7,7 +7,12 @@
 #include <random>
 #include <thread>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 #include "platform.hpp"
@@ -209,6 +214,33 @@ TEST(InputBytes, APipeIsReadWhole) {
   EXPECT_EQ(input.bytes(0, 16, InputBytes::kEntries, &view), 16u);
   EXPECT_EQ(input.bytes(bytes.size() - 1000, 2000, InputBytes::kStrings, &view), 1000u);
   EXPECT_EQ(view, bytes.substr(bytes.size() - 1000) + std::string(1000, '\0'));
+}
+
+// A read that fails partway ends its window where it failed: what lies after it reads as past
+// the end, and intact() tells the failure, so that the run fails before it commits.
+TEST(InputBytes, AReadThatFailsPartwayIsToldBeforeTheEnd) {
+  Scratch scratch;
+  const std::uint32_t far = 48 + (1u << 20);
+  std::string file = header(2) + entry(48, 3) + entry(far, 3) + "abc";
+  file.resize(far);
+  scratch.write("t.bin", file + "xyz");
+  File in(open_file(scratch.path("t.bin"), "rb"));
+  InputBytes input;
+  std::string err;
+  ASSERT_TRUE(input.load(in.get(), false, &err)) << err;
+  ResTable table;
+  ASSERT_TRUE(table.read(input));
+  EXPECT_EQ(table.string(1).bytes, "abc");
+  EXPECT_TRUE(input.intact(&err)) << err;
+  // The descriptor can no longer be read: a write-only one stands in its place.
+  const int null = open("/dev/null", O_WRONLY);
+  ASSERT_EQ(dup2(null, fileno(in.get())), fileno(in.get()));
+  close(null);
+  const StringRead r = table.string(2);
+  EXPECT_EQ(r.status, Status::kShortString);
+  EXPECT_EQ(r.bytes, std::string(3, '\0'));
+  EXPECT_FALSE(input.intact(&err));
+  EXPECT_EQ(err, std::strerror(EBADF));
 }
 #endif
 
