@@ -23,10 +23,7 @@ class Diagnostics {
   virtual void text_len(std::size_t length) = 0;
   // With compress, when the packed table saves less than kPackPays bytes against the strings
   // unpacked: about what the decoder's code takes, so that packing may not pay.
-  virtual void small_saving(std::size_t unpacked, std::size_t packed) {
-    static_cast<void>(unpacked);
-    static_cast<void>(packed);
-  }
+  virtual void small_saving(std::size_t /*unpacked*/, std::size_t /*packed*/) {}
 };
 
 inline constexpr std::size_t kPackPays = 1024;

@@ -332,18 +332,29 @@ void SourceWriter::array_size(unsigned count, bool one_null) {
   out_.append("] = {");
 }
 
-void SourceWriter::tables(unsigned count) {
+void SourceWriter::table_name() {
   // Declared before defined: silent under -Wmissing-variable-declarations (MISRA C rule 8.4),
   // and in C++ the definitions take the declarations' external C linkage.
   if (options_.portable_c && !options_.table_header) {
     out_.append(declaration_lines(ids_, options_, true));
   }
-  // An empty table as one null pointer (or length): a zero-size array is no ISO C or C++.
-  const bool one_null = options_.portable_c && count == 0;
   attribute(kTableAttribute);
   out_.append(types(options_).table);
   out_.append(ids_.table);
-  array_size(count, one_null);
+}
+
+template <typename Number>
+void SourceWriter::decimals(const std::vector<Number>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out_.append(", ");
+    number(values[i]);
+  }
+}
+
+void SourceWriter::tables(unsigned count) {
+  table_name();
+  // An empty table as one null pointer (or length): a zero-size array is no ISO C or C++.
+  array_size(count, options_.portable_c && count == 0);
   if (arrays_.empty()) {
     entries(count);
   } else {
@@ -383,10 +394,7 @@ void SourceWriter::count_and_lengths(unsigned count) {
     out_.append(types(options_).lengths);
     out_.append(ids_.lengths);
     array_size(count, one_null);
-    for (std::size_t i = 0; i < lengths_.size(); ++i) {
-      if (i > 0) out_.append(", ");
-      number(lengths_[i]);
-    }
+    decimals(lengths_);
     out_.append("}; \n");
   }
 }
@@ -409,10 +417,7 @@ void SourceWriter::numbers(const char* type, const char* name, const std::vector
               : std::string_view(reinterpret_cast<const char*>(values.data()), values.size()));
   } else {
     if (values.empty()) out_.append("0");
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i > 0) out_.append(", ");
-      number(values[i]);
-    }
+    decimals(values);
   }
   out_.append("}; \n");
 }
@@ -424,12 +429,7 @@ void SourceWriter::packed(const PackedTable& p, const std::vector<std::string_vi
   numbers("uint32_t ", "PACKED_BLOCKS", p.blocks);
   numbers("uint8_t ", "PACKED_BITS", p.bits);
   out_.append("\n");
-  if (options_.portable_c && !options_.table_header) {
-    out_.append(declaration_lines(ids_, options_, true));
-  }
-  attribute(kTableAttribute);
-  out_.append(types(options_).table);
-  out_.append(ids_.table);
+  table_name();
   out_.append(" = {");
   number(p.count);
   out_.append(", PACKED_COUNTS, PACKED_LITERALS, PACKED_PAIRS, PACKED_BLOCKS, PACKED_BITS}; \n");

@@ -88,6 +88,11 @@ class SourceWriter {
   template <typename Number>
   void numbers(const char* type, const char* name, const std::vector<Number>& values);
   void number(unsigned value);
+  // Values in decimal, joined by ", ".
+  template <typename Number>
+  void decimals(const std::vector<Number>& values);
+  // The table's definition up to its name, after its declarations where they come first.
+  void table_name();
   void entries(unsigned count);
   void count_and_lengths(unsigned count);
   // "[N] = {" of a table of count items, or "[1] = {0" for one null item in place of none.
