@@ -9,6 +9,7 @@ Usage: bench/pairs.py [--runs N] TABLE TOOL [TOOL ...]
 """
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import tempfile
@@ -23,15 +24,18 @@ def main():
     args = ap.parse_args()
     work = tempfile.mkdtemp(prefix="strtab2c_pairs_", dir="/dev/shm")
     times = {t: [] for t in args.tools}
-    for i in range(args.runs):
-        for k, tool in enumerate(args.tools if i % 2 == 0 else args.tools[::-1]):
-            out = os.path.join(work, str(args.tools.index(tool)))
-            os.makedirs(out, exist_ok=True)
-            start = time.perf_counter()
-            subprocess.run([tool, args.table, os.path.join(out, "x.h")], check=True,
-                           stdout=subprocess.DEVNULL)
-            times[tool].append(time.perf_counter() - start)
-            os.remove(os.path.join(out, "x.h"))
+    try:
+        for i in range(args.runs):
+            for k, tool in enumerate(args.tools if i % 2 == 0 else args.tools[::-1]):
+                out = os.path.join(work, str(args.tools.index(tool)))
+                os.makedirs(out, exist_ok=True)
+                start = time.perf_counter()
+                subprocess.run([tool, args.table, os.path.join(out, "x.h")], check=True,
+                               stdout=subprocess.DEVNULL)
+                times[tool].append(time.perf_counter() - start)
+                os.remove(os.path.join(out, "x.h"))
+    finally:
+        shutil.rmtree(work)  # the outputs are held in memory (tmpfs): none left behind
     first = statistics.median(times[args.tools[0]])
     for tool in args.tools:
         m = statistics.median(times[tool])
