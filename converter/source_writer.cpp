@@ -48,6 +48,7 @@ constexpr char kFormatCheck[] =
     "#error \"strtab2c: this packed table needs the decoder (strtab2c_unpack.h and .c) of the "
     "strtab2c that made it\"\n"
     "#endif\n";
+static_assert(STRTAB2C_PACKED_FORMAT == 2, "kFormatCheck names the decoder's format");
 // Placed in flash by the attribute macros (PROGMEM), a packed table would be read as RAM.
 constexpr char kFlashCheck[] =
     "#if defined(__AVR__) && STRTAB2C_NO_ADDRESS_SPACE && \\\n"
