@@ -18,6 +18,26 @@ std::uint32_t le32(const char* at) {
   return byte(at, 0) | byte(at, 1) << 8 | byte(at, 2) << 16 | byte(at, 3) << 24;
 }
 
+// How far a table reaches, from the size bytes of it read so far: its header, then its entries,
+// then the furthest byte a string of theirs takes (*known: the last word). No byte past that is
+// ever asked for, so none is read: a file that is no table, or a pipe without end, is not read
+// whole.
+std::uint64_t reach(const char* data, std::size_t size, bool* known) {
+  if (size < kRecordSize) return kRecordSize;
+  if (static_cast<std::uint8_t>(data[kEncodingAt]) != kSupportedEncoding) {
+    *known = true;  // no table: its header is all that is asked for
+    return kRecordSize;
+  }
+  const std::uint64_t entries_end = (1 + (le32(data + kCountAt) & 0xffff)) * kRecordSize;
+  if (size < entries_end) return entries_end;
+  *known = true;
+  std::uint64_t end = entries_end;
+  for (const char* at = data + kRecordSize; at < data + entries_end; at += kRecordSize) {
+    end = std::max<std::uint64_t>(end, le32(at + kOffsetAt) + (le32(at + kLengthAt) & 0xffff));
+  }
+  return end;
+}
+
 }  // namespace
 
 InputBytes::InputBytes(std::string_view bytes) {
@@ -70,20 +90,26 @@ void InputBytes::refill(Window window, std::uint64_t at) const {
 }
 
 void InputBytes::read_whole() const {
-  // From the start, as far as the file goes: a regular file's size and the zeros give one
-  // allocation (the read that meets the end reads into the zeros' room); a pipe doubles the
-  // buffer as it goes.
+  // From the start, as far as the table reaches or the file goes: a regular file's size and the
+  // zeros give one allocation per step of the reach (the read that meets the end reads into the
+  // zeros' room); a pipe doubles the buffer as it goes.
   ranges_[0] = Range{};
   memory_[1].reset();
   capacity_ = 0;
   std::rewind(file_);
-  reserve(sized_ ? static_cast<std::size_t>(file_size_) + kLongestString : kReadBlock);
   Range& r = ranges_[0];
-  for (;;) {
-    const std::size_t got = std::fread(r.data + r.size, 1, capacity_ - r.size, file_);
+  bool known = false;
+  std::uint64_t end = kRecordSize;
+  while (r.size < end) {
+    const std::uint64_t grown =
+        sized_ ? file_size_ : std::max<std::uint64_t>(2 * r.size, kReadBlock);
+    reserve(static_cast<std::size_t>(std::min(end, grown)) + kLongestString);
+    const std::size_t got = std::fread(
+        r.data + r.size, 1,
+        static_cast<std::size_t>(std::min<std::uint64_t>(capacity_, end) - r.size), file_);
     r.size += got;
     if (got == 0) break;
-    if (r.size == capacity_) reserve(2 * capacity_);
+    if (!known) end = reach(r.data, r.size, &known);
   }
   if (std::ferror(file_) && error_.empty()) error_ = last_error_text();
   reserve(r.size + kLongestString);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #endif
 
@@ -195,27 +196,71 @@ TEST(ReadTable, OffsetsFromTwoGiBUpAreUnsigned) {
   }
 }
 
-#ifndef _WIN32
-// A pipe is read whole, however it arrives.
-TEST(InputBytes, APipeIsReadWhole) {
+// Read whole, a file is read as far as its table reaches and no further: what follows the
+// furthest string is never asked for, and a file that is no table is read for its header alone.
+TEST(InputBytes, AFileReadWholeIsReadAsFarAsItsTableReaches) {
+  const std::uint32_t far = 48 + (3u << 20);  // past the first buffer of a pipe
+  std::string tail(far - 48, '\0');
+  for (std::size_t i = 0; i < tail.size(); ++i) tail[i] = static_cast<char>(i * 31 / 7);
+  const struct {
+    const char* name;
+    std::string bytes;
+    long read;
+  } cases[] = {
+      {"a text", std::string(1000, 'x'), 16},
+      {"a table whose strings end before the file",
+       header(2) + entry(48, 3) + entry(52, 4) + "abc_defg" + std::string(5000, 'z'), 56},
+      {"the furthest string ends it",
+       header(2) + entry(far, 1000) + entry(48, 3) + tail + std::string(1000, 'f') + "after",
+       far + 1000},
+      {"a string cut short", header(1) + entry(32, 100) + "ab", 34},
+      {"entries cut short", header(3) + entry(64, 1) + "ab", 34},
+  };
   Scratch scratch;
-  std::string bytes(3 << 20, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 / 7);
+  for (const auto& c : cases) {
+    scratch.write("t.bin", c.bytes);
+    File in(open_file(scratch.path("t.bin"), "rb"));
+    InputBytes input;
+    std::string err;
+    ASSERT_TRUE(input.load(in.get(), true, &err)) << c.name << err;
+    EXPECT_EQ(std::ftell(in.get()), c.read) << c.name;
+  }
+#ifndef _WIN32
+  // A pipe arrives in pieces and may not end: read as far as its table reaches, however it
+  // arrives, while the writer goes on.
   const std::string fifo = scratch.path("pipe.bin");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::thread writer([&] { scratch.write("pipe.bin", bytes); });
+  const std::string& bytes = cases[2].bytes;
+  bool writer_stopped = false;
+  const auto sigpipe = std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    std::string_view rest = bytes;
+    for (std::size_t sent = 0; sent < (256u << 20) && !writer_stopped;) {
+      if (rest.empty()) rest = tail;  // and again, past anything the table reaches
+      const ssize_t n = write(fd, rest.data(), rest.size());
+      writer_stopped = n <= 0;
+      rest.remove_prefix(n > 0 ? static_cast<std::size_t>(n) : 0);
+      sent += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    close(fd);
+  });
   File in(open_file(fifo, "rb"));
   InputBytes input;
   std::string err;
   const bool loaded = input.load(in.get(), false, &err);
+  in.reset();
   writer.join();
+  std::signal(SIGPIPE, sigpipe);
   ASSERT_TRUE(loaded) << err;
+  EXPECT_TRUE(writer_stopped);  // the 256 MiB it has were not read
   std::string_view view;
-  EXPECT_EQ(input.bytes(0, 16, InputBytes::kEntries, &view), 16u);
-  EXPECT_EQ(input.bytes(bytes.size() - 1000, 2000, InputBytes::kStrings, &view), 1000u);
-  EXPECT_EQ(view, bytes.substr(bytes.size() - 1000) + std::string(1000, '\0'));
+  EXPECT_EQ(input.bytes(far, 2000, InputBytes::kStrings, &view), 1000u);
+  EXPECT_EQ(view, std::string(1000, 'f') + std::string(1000, '\0'));
+#endif
 }
 
+#ifndef _WIN32
 // A read that fails partway ends its window where it failed: what lies after it reads as past
 // the end, and intact() tells the failure, so that the run fails before it commits.
 TEST(InputBytes, AReadThatFailsPartwayIsToldBeforeTheEnd) {
