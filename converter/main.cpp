@@ -45,10 +45,12 @@ int run(Reporter& report, int argc, char** argv) {
   const std::string& input_path = line.input_path;
   const std::string& include_path = line.include_path;
   report.name_input(input_path);
-  if (!line.log_path.empty() && !report.log_to(line.log_path, &err)) {
+  const OutputNames names = derive_output_names(input_path, include_path);
+  const std::vector<std::string> files = {input_path, include_path, names.out_path,
+                                          names.header_path};
+  if (!line.log_path.empty() && !report.log_to(line.log_path, files, &err)) {
     return report.fail({}, err);
   }
-  const OutputNames names = derive_output_names(input_path, include_path);
   if (has_control_character(names.vname)) {
     return report.fail(format(msg::kControlCharacter, printable(input_path).c_str()));
   }

@@ -80,7 +80,17 @@ Reporter::Reporter() {
 
 Reporter::~Reporter() { flush(); }
 
-bool Reporter::log_to(const std::string& log_path, std::string* err) {
+bool Reporter::log_to(const std::string& log_path, const std::vector<std::string>& run_files,
+                      std::string* err) {
+  FileId log, other;
+  const bool exists = path_id(log_path, &log, true) == PathState::kFound;
+  for (const std::string& file : run_files) {
+    if (file == log_path ||
+        (exists && path_id(file, &other, true) == PathState::kFound && other == log)) {
+      *err = format(msg::kLogWouldOverwrite, printable(log_path).c_str(), printable(file).c_str());
+      return false;
+    }
+  }
   log_ = File(open_file(log_path, "w"));
   if (!log_) {
     *err = format(msg::kOpenLogFailed, printable(log_path).c_str(), last_error_text().c_str());

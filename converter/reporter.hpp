@@ -41,8 +41,11 @@ class Reporter final : public Diagnostics {
   Reporter& operator=(const Reporter&) = delete;
 
   // The run's lines go to the log at log_path from now on, and a failure is repeated on stderr,
-  // naming the table. (The reader's findings are on stderr in every run.)
-  bool log_to(const std::string& log_path, std::string* err);
+  // naming the table. (The reader's findings are on stderr in every run.) Refused when the log
+  // is one of the run's files (the same path, or the same file): opened, it would cut the input
+  // or a shared header to nothing.
+  bool log_to(const std::string& log_path, const std::vector<std::string>& run_files,
+              std::string* err);
   // The table the lines on stderr name.
   void name_input(const std::string& input_path);
 

@@ -478,7 +478,7 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
     const bool elsewhere = d.text.find("out of memory") != std::string::npos ||
                            d.text.find("shrank") != std::string::npos ||
                            d.text.find("(none") != std::string::npos ||
-                           d.text.find("open log") != std::string::npos ||
+                           d.text.find("log <file>") != std::string::npos ||
                            d.text.find("findings in") != std::string::npos || d.exit != "-1" ||
                            // Windows refuses to open a directory: the read never fails there
                            (kWindows && d.text.find("error: read") != std::string::npos);

@@ -1,6 +1,7 @@
 // End-to-end runs that succeed: the built tool on real files in a scratch directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -287,6 +288,25 @@ TEST(Cli, BuildSystemOptions) {
        false,
        0,
        ""},
+      // A log that is one of the run's files would cut it to nothing: the input, the include.
+      {{"--log", "r.bin", "r.bin", "r.decl"},
+       kFailed,
+       "strtab2c: error: log r.bin would overwrite r.bin" + eol,
+       false,
+       0,
+       ""},
+      {{"--log", "new.h", "r.bin", "new.h"},  // not there yet: the same path
+       kFailed,
+       "strtab2c: error: log new.h would overwrite new.h" + eol,
+       false,
+       0,
+       ""},
+      {{"--log=./r.decl", "r.bin", "r.decl"},
+       kFailed,
+       "strtab2c: error: log ./r.decl would overwrite r.decl" + eol,
+       false,
+       0,
+       ""},
       {{"--log", "r.log", "dir.bin", "r.decl"},  // a directory where the output goes
        kFailed,
        "strtab2c: dir.bin: open output dir_bin.c failed (full output: r.log)" + eol +
@@ -311,10 +331,15 @@ TEST(Cli, BuildSystemOptions) {
     EXPECT_EQ(log.size(), c.log_lines) << what;
     EXPECT_EQ(log.empty() ? "" : log.back(), c.log_last) << what;
     // With a log, stdout stays empty: the log takes it all.
-    EXPECT_EQ(r.out.empty(), c.log_lines > 0 || c.args[1] == "gone/r.log") << what;
+    const bool logged = std::any_of(c.args.begin(), c.args.end(), [](const std::string& a) {
+      return a.compare(0, 5, "--log") == 0;
+    });
+    EXPECT_EQ(r.out.empty(), logged) << what;
     EXPECT_EQ(s.read("r.decl"), c.committed ? reference_declarations("R_BIN", kEol) : "// old\n")
         << what;
     EXPECT_EQ(s.exists("r_bin.c"), c.committed) << what;
+    EXPECT_EQ(s.read("r.bin"), findings_table()) << what;
+    EXPECT_FALSE(s.exists("new.h")) << what;
   }
 }
 
