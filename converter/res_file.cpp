@@ -24,11 +24,13 @@ std::uint32_t le32(const char* at) {
 // whole.
 std::uint64_t reach(const char* data, std::size_t size, bool* known) {
   if (size < kRecordSize) return kRecordSize;
-  if (static_cast<std::uint8_t>(data[kEncodingAt]) != kSupportedEncoding) {
+  res_head head;
+  std::memcpy(head.bytes, data, kRecordSize);
+  if (head.encoding() != kSupportedEncoding) {
     *known = true;  // no table: its header is all that is asked for
     return kRecordSize;
   }
-  const std::uint64_t entries_end = (1 + (le32(data + kCountAt) & 0xffff)) * kRecordSize;
+  const std::uint64_t entries_end = (1 + std::uint64_t{head.count()}) * kRecordSize;
   if (size < entries_end) return entries_end;
   *known = true;
   std::uint64_t end = entries_end;
