@@ -70,6 +70,7 @@ inline constexpr char kIgnoredArguments[] =
     "strtab2c: warning: only two paths are taken; ignored:%s (a path with a blank needs quotes)\n";
 inline constexpr char kStdoutFailed[] = "error: write standard output failed: %s";
 inline constexpr char kOpenLogFailed[] = "error: open log %s failed: %s";
+inline constexpr char kWriteLogFailed[] = "error: write log %s failed: %s";
 inline constexpr char kLogWouldOverwrite[] = "error: log %s would overwrite %s";
 // With --log: the failure a build must show, repeated on stderr naming the input.
 inline constexpr char kMirroredFailure[] = "strtab2c: %s: %.*s (full output: %s)\n";

@@ -138,7 +138,9 @@ void Reporter::note_ignored(const CommandLine& line) {
 bool Reporter::output_ok(std::string* err) {
   flush();
   if (std::fflush(lines_.out) == 0 && !std::ferror(lines_.out)) return true;
-  *err = format(msg::kStdoutFailed, last_error_text().c_str());
+  const std::string why = last_error_text();
+  *err = mirror_log_.empty() ? format(msg::kStdoutFailed, why.c_str())
+                             : format(msg::kWriteLogFailed, mirror_log_.c_str(), why.c_str());
   return false;
 }
 
