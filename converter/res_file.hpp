@@ -42,12 +42,12 @@ struct res_head {
 // that runs past the end is a view like any other, its missing bytes the zeros.
 //
 // Read whole (a pipe, a copy, or when the caller keeps strings for the run; as far as the table
-// reaches, no further), every view stays valid as long as this does. A regular file read in part goes through two windows of
-// kWindow bytes, one for the entries and one for the strings, each a buffer used again: a
-// plain table's strings come in file order, so it is read once at the cost of a copy, with no
-// fresh memory per 4 KiB of it. The first string that lies before the one read last has the
-// file read whole from then on: a window each would cost far more. A view from a window is
-// valid until the next range is asked for.
+// reaches, no further), every view stays valid as long as this does. A regular file read in
+// part goes through two windows of kWindow bytes, one for the entries and one for the strings,
+// each a buffer used again: a plain table's strings come in file order, so it is read once at
+// the cost of a copy, with no fresh memory per 4 KiB of it. The first string that lies before
+// the one read last has the file read whole from then on: a window each would cost far more. A
+// view from a window is valid until the next range is asked for.
 class InputBytes {
  public:
   static constexpr std::size_t kLongestString = 0xffff;  // a 16-bit length
