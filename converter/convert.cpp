@@ -10,7 +10,10 @@ namespace strtab2c {
 
 Conversion::Conversion(const InputBytes& input, const std::string& upper_stem,
                        const SourceOptions& options, const std::string& header_name)
-    : options_(resolved(options)), upper_stem_(upper_stem), header_name_(header_name) {
+    : input_(input),
+      options_(resolved(options)),
+      upper_stem_(upper_stem),
+      header_name_(header_name) {
   if (!table_.read(input)) {
     status_ = Status::kNotATable;
     return;
@@ -39,6 +42,7 @@ bool Conversion::write_source(TextOutput& out, Diagnostics& diag, std::string* e
   }
   for (unsigned n = 1; n <= count && out.ok(); ++n) {
     const StringRead s = table_.string(n);
+    if (input_.failed()) break;  // no finding: the run fails at intact(), committing nothing
     if (s.status == StringRead::Status::kMissingEntry) diag.missing_entry(n);
     if (s.status == StringRead::Status::kShortString) {
       diag.unfit_length(n, s.got, static_cast<unsigned>(s.bytes.size()));

@@ -65,6 +65,7 @@ class Conversion {
   bool write_source(TextOutput& out, Diagnostics& diag, std::string* err) const;
 
  private:
+  const InputBytes& input_;
   const SourceOptions options_;
   const std::string upper_stem_;
   const std::string header_name_;

@@ -74,6 +74,8 @@ class InputBytes {
   // a read in part failed (*why says which). Asked before committing: an output made from it
   // must not look newer than the input.
   bool intact(std::string* why) const;
+  // A read in part failed (intact() tells why): what was read after it is no part of the file.
+  bool failed() const { return !error_.empty(); }
 
  private:
   // Bytes [at, at + size) of the file at data, with room for kLongestString more.

@@ -15,8 +15,10 @@
 #include <cstring>
 #endif
 
+#include "convert.hpp"
 #include "platform.hpp"
 #include "scratch.hpp"
+#include "sinks.hpp"
 #include "table_builder.hpp"
 
 using namespace strtab2c;
@@ -243,7 +245,8 @@ TEST(InputBytes, AFileReadWholeIsReadAsFarAsItsTableReaches) {
 
 #ifndef _WIN32
 // A read that fails partway ends its window where it failed: what lies after it reads as past
-// the end, and intact() tells the failure, so that the run fails before it commits.
+// the end, and intact() tells the failure, so that the run fails before it commits; a conversion
+// stops there, with no findings for what it could not read.
 TEST(InputBytes, AReadThatFailsPartwayIsToldBeforeTheEnd) {
   Scratch scratch;
   const std::uint32_t far = 48 + (1u << 20);
@@ -267,6 +270,15 @@ TEST(InputBytes, AReadThatFailsPartwayIsToldBeforeTheEnd) {
   EXPECT_EQ(r.bytes, std::string(3, '\0'));
   EXPECT_FALSE(input.intact(&err));
   EXPECT_EQ(err, std::strerror(EBADF));
+  struct : Diagnostics {
+    void missing_entry(unsigned) override { ++calls; }
+    void unfit_length(unsigned, std::size_t, unsigned) override { ++calls; }
+    void text_len(std::size_t) override { ++calls; }
+    int calls = 0;
+  } diag;
+  StringOutput out;
+  EXPECT_TRUE(Conversion(input, "T", {}).write_source(out, diag, &err));
+  EXPECT_EQ(diag.calls, 0);
 }
 #endif
 
