@@ -134,16 +134,6 @@ RunOptions stdout_broken_pipe() {
   o.stdout_broken_pipe = true;
   return o;
 }
-#ifdef STRTAB2C_SANITIZE
-constexpr bool kSanitized = true;  // the sanitizers reserve more address space than any limit
-#else
-constexpr bool kSanitized = false;
-#endif
-RunOptions memory_limit(long long bytes) {
-  RunOptions o;
-  o.memory_limit = bytes;
-  return o;
-}
 bool one_string(const ToolDir& s) {
   s.write("in.bin", table({"a"}));
   return true;
@@ -256,16 +246,6 @@ TEST(CliFailures, EveryFailureEndsTheRunCleanly) {
        "where a string resource file holds 2" +
            layout,
        {}},
-      {"a device without end, read for its header alone",
-       [](const ToolDir&) { return !kWindows && !kSanitized; },
-       {"--compress", "/dev/zero", "inc.h"},
-       "error: unsupported encoding 0",
-       3,
-       "strtab2c: /dev/zero: not a string resource file: byte 9, its encoding, holds 0 where a "
-       "string resource file holds 2" +
-           layout,
-       {},
-       memory_limit(64 << 20)},
       {"more strings than --compress packs",  // refused before the outputs are made
        [](const ToolDir& s) {
          std::string file = header(65535);

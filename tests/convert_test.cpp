@@ -16,17 +16,6 @@ using namespace testing_support;
 
 namespace {
 
-class RecordingDiagnostics final : public Diagnostics {
- public:
-  void missing_entry(unsigned n) override { lines.push_back("missing " + std::to_string(n)); }
-  void unfit_length(unsigned n, std::size_t got, unsigned length) override {
-    lines.push_back("unfit " + std::to_string(n) + ": " + std::to_string(got) + " of " +
-                    std::to_string(length));
-  }
-  void text_len(std::size_t length) override { lines.push_back("len " + std::to_string(length)); }
-  std::vector<std::string> lines;
-};
-
 bool generate(const std::string& file, const std::string& upper_stem, TextOutput& out,
               Diagnostics& diag, const SourceOptions& options = {}, std::string* err = nullptr,
               const std::string& header_name = {}) {

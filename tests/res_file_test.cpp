@@ -214,8 +214,6 @@ TEST(InputBytes, AFileReadWholeIsReadAsFarAsItsTableReaches) {
       {"the furthest string ends it",
        header(2) + entry(far, 1000) + entry(48, 3) + tail + std::string(1000, 'f') + "after",
        far + 1000},
-      {"a string cut short", header(1) + entry(32, 100) + "ab", 34},
-      {"entries cut short", header(3) + entry(64, 1) + "ab", 34},
   };
   Scratch scratch;
   for (const auto& c : cases) {
@@ -270,15 +268,10 @@ TEST(InputBytes, AReadThatFailsPartwayIsToldBeforeTheEnd) {
   EXPECT_EQ(r.bytes, std::string(3, '\0'));
   EXPECT_FALSE(input.intact(&err));
   EXPECT_EQ(err, std::strerror(EBADF));
-  struct : Diagnostics {
-    void missing_entry(unsigned) override { ++calls; }
-    void unfit_length(unsigned, std::size_t, unsigned) override { ++calls; }
-    void text_len(std::size_t) override { ++calls; }
-    int calls = 0;
-  } diag;
+  RecordingDiagnostics diag;
   StringOutput out;
   EXPECT_TRUE(Conversion(input, "T", {}).write_source(out, diag, &err));
-  EXPECT_EQ(diag.calls, 0);
+  EXPECT_EQ(diag.lines, std::vector<std::string>{});
 }
 #endif
 

@@ -1,7 +1,9 @@
-// Generated text collected in memory, or refused past a budget, for the tests.
+// Generated text collected in memory, or refused past a budget, and a conversion's findings, for
+// the tests.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "convert.hpp"
 
@@ -39,6 +41,18 @@ class BudgetOutput final : public strtab2c::TextOutput {
     return true;
   }
   std::size_t budget_;
+};
+
+// A conversion's findings and text lengths, one line each.
+class RecordingDiagnostics final : public strtab2c::Diagnostics {
+ public:
+  void missing_entry(unsigned n) override { lines.push_back("missing " + std::to_string(n)); }
+  void unfit_length(unsigned n, std::size_t got, unsigned length) override {
+    lines.push_back("unfit " + std::to_string(n) + ": " + std::to_string(got) + " of " +
+                    std::to_string(length));
+  }
+  void text_len(std::size_t length) override { lines.push_back("len " + std::to_string(length)); }
+  std::vector<std::string> lines;
 };
 
 }  // namespace testing_support
