@@ -18,6 +18,13 @@ std::uint32_t le32(const char* at) {
   return byte(at, 0) | byte(at, 1) << 8 | byte(at, 2) << 16 | byte(at, 3) << 24;
 }
 
+// An entry's string: its offset (up to 4 GiB - 1) and its 16-bit length.
+struct Span {
+  std::uint64_t offset;
+  std::size_t length;
+};
+Span span(const char* entry) { return {le32(entry + kOffsetAt), le32(entry + kLengthAt) & 0xffff}; }
+
 // How far a table reaches, from the size bytes of it read so far: its header, then its entries,
 // then the furthest byte a string of theirs takes (*known: the last word). No byte past that is
 // ever asked for, so none is read: a file that is no table, or a pipe without end, is not read
@@ -35,7 +42,8 @@ std::uint64_t reach(const char* data, std::size_t size, bool* known) {
   *known = true;
   std::uint64_t end = entries_end;
   for (const char* at = data + kRecordSize; at < data + entries_end; at += kRecordSize) {
-    end = std::max<std::uint64_t>(end, le32(at + kOffsetAt) + (le32(at + kLengthAt) & 0xffff));
+    const Span string = span(at);
+    end = std::max<std::uint64_t>(end, string.offset + string.length);
   }
   return end;
 }
@@ -161,8 +169,7 @@ StringRead ResTable::string(unsigned n) const {
     s.status = StringRead::Status::kMissingEntry;
     return s;
   }
-  const std::uint64_t offset = le32(record.data() + kOffsetAt);  // up to 4 GiB - 1
-  const std::size_t length = le32(record.data() + kLengthAt) & 0xffff;
+  const auto [offset, length] = span(record.data());
   s.got = input_->bytes(offset, length, InputBytes::kStrings, &s.bytes);
   if (s.got < length) s.status = StringRead::Status::kShortString;
   return s;
