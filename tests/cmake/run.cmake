@@ -1,6 +1,6 @@
 # run(<command>... [EXPECT_FAIL] [WORKING_DIRECTORY <dir>]): runs a command for the package tests
 # and fails the test when it fails (or, with EXPECT_FAIL, when it succeeds). Leaves its stdout and
-# stderr in `out`.
+# stderr in `out`, its stdout alone in `stdout`.
 function(run)
   cmake_parse_arguments(ARG "EXPECT_FAIL" "WORKING_DIRECTORY" "" ${ARGN})
   set(dir)
@@ -16,6 +16,7 @@ function(run)
     message(FATAL_ERROR "failed (${rc}): ${ARG_UNPARSED_ARGUMENTS}\n${out}")
   endif()
   set(out "${out}" PARENT_SCOPE)
+  set(stdout "${stdout}" PARENT_SCOPE)
 endfunction()
 
 # expect_declared_once(<header>): the example's header includes each of its two tables' own

@@ -256,6 +256,7 @@ elseif(CASE STREQUAL "cross_host")
     message(FATAL_ERROR "strtab2c changed its consumer: ${build_type}, installed files")
   endif()
   run(env WINEDEBUG=-all ${wine} ${build}/app.exe)
+  set(out "${stdout}")  # on a loaded machine wine may tell a fault of its own after the exit
   expect("^Hello\\|1 $")
 
 elseif(CASE STREQUAL "host_executable")
@@ -267,6 +268,7 @@ elseif(CASE STREQUAL "host_executable")
     message(FATAL_ERROR "a tool was built although STRTAB2C_EXECUTABLE names one")
   endif()
   run(env WINEDEBUG=-all ${wine} ${build}/app.exe)
+  set(out "${stdout}")  # on a loaded machine wine may tell a fault of its own after the exit
   expect("^Hello\\|1 $")
 
 elseif(CASE STREQUAL "cross_example")
