@@ -62,7 +62,8 @@ else()
   set(ENV{WINEDEBUG} -all)
   unset(ENV{WINEPATH})
   run(/usr/lib/wine/wine64 ${top}/bin/strtab2c.exe --version)
-  if(NOT out MATCHES "^strtab2c ${VERSION}\r?\n$")
+  # stdout alone: on a loaded machine wine may tell a fault of its own after the exit.
+  if(NOT stdout MATCHES "^strtab2c ${VERSION}\r?\n$")
     message(FATAL_ERROR "--version says ${out}")
   endif()
   run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/cmake/find_only -B ${WORK_DIR}/find
